@@ -1,0 +1,424 @@
+#pragma once
+// Records: each record type declares its fields once (JSON key, member, read
+// rule, write rule) in a specialisation of Describe<T>; every reader and
+// writer below walks that one list.
+//
+//   template <> struct records::Describe<model::Tie> {
+//     static constexpr std::string_view name = "Tie";
+//     static constexpr auto fields = std::tuple{
+//         records::field("id", &model::Tie::id),
+//         records::field("flags", &model::Tie::flags).defaulted().omit_empty()};
+//   };
+//
+// Optional hooks of a declaration: `deny_unknown` (a key no field takes fails
+// the read), `check(T&)` (a record's own check, run before the reader leaves
+// the record).
+
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "records/codec.h"
+
+namespace records {
+
+template <class T>
+struct Describe;  // specialised per record type
+
+template <class T>
+struct is_optional : std::false_type {};
+template <class T>
+struct is_optional<std::optional<T>> : std::true_type {};
+
+enum class Presence : std::uint8_t {
+  Required,  // absent: "missing field" (an optional member reads as none, in the object form only)
+  Default,   // absent: the default, in the object and the array form
+};
+
+template <class Owner, class M, class C = Codec<M>>
+struct Field {
+  using owner_type = Owner;
+  using member_type = M;
+  using codec = C;
+
+  std::string_view key;
+  M Owner::*member;
+  Presence presence = Presence::Required;
+  M (*make_default)() = nullptr;      // value-initialised when null
+  bool (*skip)(const M&) = nullptr;   // write rule: omitted when it says so
+  bool written = true;
+
+  constexpr Field defaulted(M (*f)() = nullptr) const {
+    Field c = *this;
+    c.presence = Presence::Default;
+    c.make_default = f;
+    return c;
+  }
+  constexpr Field omit_if(bool (*f)(const M&)) const {
+    Field c = *this;
+    c.skip = f;
+    return c;
+  }
+  constexpr Field omit_empty() const {
+    return omit_if([](const M& m) { return m.empty(); });
+  }
+  constexpr Field omit_absent() const {
+    return omit_if([](const M& m) { return !m.has_value(); });
+  }
+  constexpr Field omit_false() const {
+    return omit_if([](const M& m) { return !m; });
+  }
+  constexpr Field omit_zero() const {
+    return omit_if([](const M& m) { return m == M{}; });
+  }
+  constexpr Field omit_null() const {
+    return omit_if([](const M& m) { return m.is_null(); });
+  }
+  constexpr Field never_written() const {
+    Field c = *this;
+    c.written = false;
+    return c;
+  }
+
+  M default_value() const { return make_default ? make_default() : M{}; }
+  // Whether the array form may leave the key off the end.
+  bool positional_default() const { return presence == Presence::Default; }
+};
+
+template <class Owner, class M>
+constexpr Field<Owner, M> field(std::string_view key, M Owner::*member) {
+  return Field<Owner, M>{key, member};
+}
+template <class C, class Owner, class M>
+constexpr Field<Owner, M, C> field_with(std::string_view key, M Owner::*member) {
+  return Field<Owner, M, C>{key, member};
+}
+
+namespace detail {
+
+template <class T>
+constexpr std::size_t field_count = std::tuple_size_v<std::remove_cvref_t<decltype(Describe<T>::fields)>>;
+
+template <class T>
+concept HasCheck = requires(T& t) {
+  { Describe<T>::check(t) } -> std::same_as<Result<void>>;
+};
+
+template <class T>
+constexpr bool denies_unknown() {
+  if constexpr (requires { Describe<T>::deny_unknown; }) return Describe<T>::deny_unknown;
+  else return false;
+}
+
+template <class T, class F>
+constexpr void for_each_field(F&& f) {
+  std::apply([&](const auto&... fd) {
+    std::size_t i = 0;
+    (f(fd, i++), ...);
+  }, Describe<T>::fields);
+}
+
+// Calls f(field) for field number i; returns false when i is out of range.
+template <class T, class F>
+bool visit_field(std::size_t i, F&& f) {
+  bool hit = false;
+  std::size_t k = 0;
+  std::apply([&](const auto&... fd) { ((k++ == i ? (f(fd), hit = true) : false), ...); }, Describe<T>::fields);
+  return hit;
+}
+
+template <class T>
+std::optional<std::size_t> field_index(std::string_view key) {
+  std::optional<std::size_t> found;
+  for_each_field<T>([&](const auto& fd, std::size_t i) {
+    if (!found && fd.key == key) found = i;
+  });
+  return found;
+}
+
+inline std::string fmt_unknown_field_none(std::string_view key) {
+  return "unknown field `" + std::string(key) + "`, there are no fields";
+}
+
+template <class T>
+std::string unknown_field_message(std::string_view key) {
+  std::vector<std::string_view> names;
+  for_each_field<T>([&](const auto& fd, std::size_t) { names.push_back(fd.key); });
+  if (names.empty()) return fmt_unknown_field_none(key);
+  return "unknown field `" + std::string(key) + "`, expected " + json::one_of(names.data(), names.size());
+}
+
+
+inline std::string with_elements(std::string_view expecting, std::size_t k) {
+  return std::string(expecting) + " with " + std::to_string(k) + (k == 1 ? " element" : " elements");
+}
+
+inline std::string too_many_elements(const json::Value&, std::size_t len, std::size_t) {
+  return json::invalid_length(len, "fewer elements in array");
+}
+inline std::string too_many_elements(const Content&, std::size_t len, std::size_t k) {
+  return json::invalid_length(len, std::to_string(k) + (k == 1 ? " element in sequence" : " elements in sequence"));
+}
+
+}  // namespace detail
+
+// Reads and writes the fields of a record; `Name` texts give the messages.
+template <class T>
+struct RecordCodec {
+  static constexpr std::size_t K = detail::field_count<T>;
+
+  static std::string expecting() { return "struct " + std::string(Describe<T>::name); }
+  static std::string expecting_len() { return detail::with_elements(expecting(), K); }
+
+  // ---- JSON text
+  static Result<T> read(TextIn& in, const KeyPath* path) {
+    json::Reader& r = in.r;
+    int c = r.peek_ws();
+    if (c == -1) return std::unexpected(r.peek_error("EOF while parsing a value"));
+    if (c == '{') {
+      if (auto e = r.enter(); !e) return std::unexpected(e.error());
+      r.eat();
+      return finish_compound(r, visit_map(in, path), false);
+    }
+    if (c == '[') {
+      if (auto e = r.enter(); !e) return std::unexpected(e.error());
+      r.eat();
+      return finish_compound(r, visit_seq(in, path), true);
+    }
+    return std::unexpected(r.peek_invalid_type(expecting()));
+  }
+
+  static Result<T> visit_map(TextIn& in, const KeyPath* path) {
+    json::Reader& r = in.r;
+    T obj{};
+    std::bitset<K == 0 ? 1 : K> seen;
+    bool first = true;
+    for (;;) {
+      auto more = r.has_next_key(first);
+      if (!more) return std::unexpected(more.error());
+      if (!*more) break;
+      auto key = r.read_key();
+      if (!key) return std::unexpected(key.error());
+      auto idx = detail::field_index<T>(*key);
+      if (!idx) {
+        if constexpr (detail::denies_unknown<T>()) {
+          return unpositioned(detail::unknown_field_message<T>(*key));
+        }
+        if (path) {
+          std::string k(*key);
+          KeyPath p = path->child_key(k);
+          in.report(&p);
+        }
+        if (auto e = r.parse_colon(); !e) return std::unexpected(e.error());
+        if (auto e = r.skip_value(); !e) return std::unexpected(e.error());
+        continue;
+      }
+      Result<void> got;
+      detail::visit_field<T>(*idx, [&](const auto& fd) {
+        if (seen[*idx]) {
+          got = unpositioned(json::duplicate_field(fd.key));
+          return;
+        }
+        seen[*idx] = true;
+        if (auto e = r.parse_colon(); !e) {
+          got = std::unexpected(e.error());
+          return;
+        }
+        using C = typename std::remove_cvref_t<decltype(fd)>::codec;
+        auto v = [&] {
+          if (path) {
+            KeyPath p = path->child_key(fd.key);
+            return C::read(in, &p);
+          }
+          return C::read(in, nullptr);
+        }();
+        if (!v) {
+          got = std::unexpected(v.error());
+          return;
+        }
+        obj.*(fd.member) = std::move(*v);
+      });
+      if (!got) return std::unexpected(got.error());
+    }
+    if (auto e = settle_absent(obj, seen); !e) return std::unexpected(e.error());
+    return run_check(std::move(obj));
+  }
+
+  static Result<T> visit_seq(TextIn& in, const KeyPath* path) {
+    json::Reader& r = in.r;
+    T obj{};
+    bool first = true;
+    bool ended = false;
+    Result<void> got;
+    detail::for_each_field<T>([&](const auto& fd, std::size_t i) {
+      if (!got) return;
+      if (!ended) {
+        auto more = r.has_next_element(first);
+        if (!more) {
+          got = std::unexpected(more.error());
+          return;
+        }
+        ended = !*more;
+      }
+      if (ended) {
+        if (fd.positional_default()) obj.*(fd.member) = fd.default_value();
+        else got = unpositioned(json::invalid_length(i, expecting_len()));
+        return;
+      }
+      using C = typename std::remove_cvref_t<decltype(fd)>::codec;
+      auto v = [&] {
+        if (path) {
+          KeyPath p = path->child_index(i);
+          return C::read(in, &p);
+        }
+        return C::read(in, nullptr);
+      }();
+      if (!v) {
+        got = std::unexpected(v.error());
+        return;
+      }
+      obj.*(fd.member) = std::move(*v);
+    });
+    if (!got) return std::unexpected(got.error());
+    return run_check(std::move(obj));
+  }
+
+  // ---- parsed or buffered JSON values
+  template <class Node>
+  static Result<T> read_tree(const Node& n) {
+    if (n.kind() == json::Kind::Object) return tree_map(n);
+    if (n.kind() == json::Kind::Array) return tree_seq(n);
+    return unpositioned(json::invalid_type(describe(n), expecting()));
+  }
+
+  template <class Node>
+  static Result<T> tree_map(const Node& n) {
+    T obj{};
+    std::bitset<K == 0 ? 1 : K> seen;
+    auto walked = for_each_member(n, [&](std::string_view key, const Node& v) -> Result<void> {
+      auto idx = detail::field_index<T>(key);
+      if (!idx) {
+        if constexpr (detail::denies_unknown<T>()) return unpositioned(detail::unknown_field_message<T>(key));
+        return {};
+      }
+      Result<void> got;
+      detail::visit_field<T>(*idx, [&](const auto& fd) {
+        if (seen[*idx]) {
+          got = unpositioned(json::duplicate_field(fd.key));
+          return;
+        }
+        seen[*idx] = true;
+        using C = typename std::remove_cvref_t<decltype(fd)>::codec;
+        auto val = C::read_tree(v);
+        if (!val) {
+          got = std::unexpected(val.error());
+          return;
+        }
+        obj.*(fd.member) = std::move(*val);
+      });
+      return got;
+    });
+    if (!walked) return std::unexpected(walked.error());
+    if (auto e = settle_absent(obj, seen); !e) return std::unexpected(e.error());
+    return run_check(std::move(obj));
+  }
+
+  template <class Node>
+  static Result<T> tree_seq(const Node& n) {
+    const auto& items = n.as_array();
+    T obj{};
+    Result<void> got;
+    detail::for_each_field<T>([&](const auto& fd, std::size_t i) {
+      if (!got) return;
+      if (i >= items.size()) {
+        if (fd.positional_default()) obj.*(fd.member) = fd.default_value();
+        else got = unpositioned(json::invalid_length(i, expecting_len()));
+        return;
+      }
+      using C = typename std::remove_cvref_t<decltype(fd)>::codec;
+      auto val = C::read_tree(items[i]);
+      if (!val) {
+        got = std::unexpected(val.error());
+        return;
+      }
+      obj.*(fd.member) = std::move(*val);
+    });
+    if (!got) return std::unexpected(got.error());
+    if (items.size() > K) return unpositioned(detail::too_many_elements(n, items.size(), K));
+    return run_check(std::move(obj));
+  }
+
+  // ---- writing
+  template <class S>
+  static void write(S& s, const T& v) {
+    s.begin_struct(Describe<T>::name);
+    write_fields(s, v);
+    s.end_struct();
+  }
+
+  template <class S>
+  static void write_fields(S& s, const T& v) {
+    detail::for_each_field<T>([&](const auto& fd, std::size_t) {
+      if (!fd.written) return;
+      const auto& m = v.*(fd.member);
+      if (fd.skip && fd.skip(m)) return;
+      s.field(fd.key);
+      using C = typename std::remove_cvref_t<decltype(fd)>::codec;
+      C::write(s, m);
+    });
+  }
+
+ private:
+  template <class Bits>
+  static Result<void> settle_absent(T& obj, const Bits& seen) {
+    Result<void> got;
+    detail::for_each_field<T>([&](const auto& fd, std::size_t i) {
+      if (!got || seen[i]) return;
+      using M = typename std::remove_cvref_t<decltype(fd)>::member_type;
+      if (fd.presence == Presence::Default) obj.*(fd.member) = fd.default_value();
+      else if constexpr (is_optional<M>::value) obj.*(fd.member) = std::nullopt;
+      else got = unpositioned(json::missing_field(fd.key));
+    });
+    return got;
+  }
+
+  static Result<T> run_check(T obj) {
+    if constexpr (detail::HasCheck<T>) {
+      if (auto e = Describe<T>::check(obj); !e) return std::unexpected(e.error());
+    }
+    return obj;
+  }
+};
+
+template <class T>
+concept DescribedRecord = requires { Describe<T>::name; Describe<T>::fields; };
+
+template <DescribedRecord T>
+struct Codec<T> : RecordCodec<T> {};
+
+// A type read through another shape and converted (the conversion's error
+// has no position of its own: the enclosing reader places it).
+template <class T, class Via, Result<T> (*From)(Via&&), Via (*To)(const T&), class C = Codec<Via>>
+struct ConvertCodec {
+  static Result<T> read(TextIn& in, const KeyPath* path) {
+    auto v = C::read(in, path);
+    if (!v) return std::unexpected(v.error());
+    return From(std::move(*v));
+  }
+  template <class Node>
+  static Result<T> read_tree(const Node& n) {
+    auto v = C::read_tree(n);
+    if (!v) return std::unexpected(v.error());
+    return From(std::move(*v));
+  }
+  template <class S>
+  static void write(S& s, const T& v) { C::write(s, To(v)); }
+};
+
+}  // namespace records

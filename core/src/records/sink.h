@@ -1,0 +1,208 @@
+#pragma once
+// Sinks of the record writers. One field walk per record drives every sink;
+// each sink sees the same keys in the same order with the same omissions.
+//
+// Sink operations: ok(); null_value() (unit, JSON null); none() / some()
+// (an absent optional that is written, a present one); boolean; u8..u64,
+// i8..i64; f64; str; begin_struct(name) field(key) end_struct();
+// begin_seq() element() end_seq(); begin_map() map_key() map_value()
+// end_map(); unit_variant(enum, index, tag); begin_struct_variant(enum,
+// index, tag) end_struct_variant(); value(json::Value); raw(json text).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/reader.h"
+#include "json/value.h"
+#include "json/writer.h"
+
+namespace records {
+
+// Output of the text sinks: appends bytes; a raw fragment is finished JSON
+// text that the output may keep by reference instead of copying.
+class ByteOutput {
+ public:
+  virtual ~ByteOutput() = default;
+  virtual bool write(std::string_view bytes) = 0;
+  virtual bool write_raw_fragment(std::string_view fragment) { return write(fragment); }
+};
+
+// JSON text: compact, or indented by two spaces with "key": value.
+template <bool Pretty>
+class TextSinkT {
+ public:
+  explicit TextSinkT(std::string& out) : out_(out) {}
+
+  bool ok() const { return true; }
+
+  void null_value() { scalar("null"); }
+  void none() { scalar("null"); }
+  void some() {}
+  void boolean(bool b) { scalar(b ? "true" : "false"); }
+  void u8(std::uint8_t v) { unsigned_(v); }
+  void u16(std::uint16_t v) { unsigned_(v); }
+  void u32(std::uint32_t v) { unsigned_(v); }
+  void u64(std::uint64_t v) { unsigned_(v); }
+  void i8(std::int8_t v) { signed_(v); }
+  void i16(std::int16_t v) { signed_(v); }
+  void i32(std::int32_t v) { signed_(v); }
+  void i64(std::int64_t v) { signed_(v); }
+  void f64(double v) {
+    if (in_key_) {
+      out_ += '"';
+      json::write_f64(out_, v);
+      out_ += '"';
+    } else {
+      json::write_f64(out_, v);
+    }
+  }
+  void str(std::string_view s) { json::write_string(out_, s); }
+
+  void begin_struct(std::string_view) { open('{'); }
+  void field(std::string_view key) {
+    separator();
+    json::write_string(out_, key);
+    out_ += Pretty ? ": " : ":";
+  }
+  void end_struct() { close('}'); }
+
+  void begin_seq() { open('['); }
+  void element() { separator(); }
+  void end_seq() { close(']'); }
+
+  void begin_map() { open('{'); }
+  void map_key() {
+    separator();
+    in_key_ = true;
+  }
+  void map_value() {
+    in_key_ = false;
+    out_ += Pretty ? ": " : ":";
+  }
+  void end_map() { close('}'); }
+
+  void unit_variant(std::string_view, std::uint32_t, std::string_view tag) { str(tag); }
+  void begin_struct_variant(std::string_view, std::uint32_t, std::string_view tag) {
+    open('{');
+    field(tag);
+    open('{');
+  }
+  void end_struct_variant() {
+    close('}');
+    close('}');
+  }
+
+  void value(const json::Value& v) {
+    if (Pretty) json::write_pretty(out_, v, static_cast<int>(first_.size()));
+    else json::write_compact(out_, v);
+  }
+  void raw(std::string_view text) { out_.append(text); }
+
+ private:
+  void scalar(const char* s) { out_ += s; }
+  void unsigned_(std::uint64_t v) {
+    if (in_key_) out_ += '"';
+    json::write_u64(out_, v);
+    if (in_key_) out_ += '"';
+  }
+  void signed_(std::int64_t v) {
+    if (in_key_) out_ += '"';
+    json::write_i64(out_, v);
+    if (in_key_) out_ += '"';
+  }
+  void open(char c) {
+    out_ += c;
+    first_.push_back(1);
+  }
+  void separator() {
+    if (first_.back()) {
+      first_.back() = 0;
+      if (Pretty) newline(first_.size());
+    } else {
+      out_ += ',';
+      if (Pretty) newline(first_.size());
+    }
+  }
+  void close(char c) {
+    bool empty = first_.back() != 0;
+    first_.pop_back();
+    if (Pretty && !empty) newline(first_.size());
+    out_ += c;
+  }
+  void newline(std::size_t depth) {
+    out_ += '\n';
+    out_.append(depth * 2, ' ');
+  }
+
+  std::string& out_;
+  std::string first_;  // per open container: 1 until its first member
+  bool in_key_ = false;
+};
+
+using CompactSink = TextSinkT<false>;
+using PrettySink = TextSinkT<true>;
+
+// Builds an in-memory JSON value; object members end up in key order.
+class ValueSink {
+ public:
+  bool ok() const { return ok_; }
+  json::Value take() { return std::move(root_); }
+
+  void null_value() { put(json::Value()); }
+  void none() { put(json::Value()); }
+  void some() {}
+  void boolean(bool b) { put(json::Value(b)); }
+  void u8(std::uint8_t v) { put(json::Value(static_cast<std::uint64_t>(v))); }
+  void u16(std::uint16_t v) { put(json::Value(static_cast<std::uint64_t>(v))); }
+  void u32(std::uint32_t v) { put(json::Value(static_cast<std::uint64_t>(v))); }
+  void u64(std::uint64_t v) { put(json::Value(v)); }
+  void i8(std::int8_t v) { put(json::Value(static_cast<std::int64_t>(v))); }
+  void i16(std::int16_t v) { put(json::Value(static_cast<std::int64_t>(v))); }
+  void i32(std::int32_t v) { put(json::Value(static_cast<std::int64_t>(v))); }
+  void i64(std::int64_t v) { put(json::Value(static_cast<std::int64_t>(v))); }
+  void f64(double v);
+  void str(std::string_view s);
+
+  void begin_struct(std::string_view) { push(Frame::Object); }
+  void field(std::string_view key) { frames_.back().key.assign(key); }
+  void end_struct() { pop(); }
+  void begin_seq() { push(Frame::Array); }
+  void element() {}
+  void end_seq() { pop(); }
+  void begin_map() { push(Frame::Object); }
+  void map_key() { frames_.back().in_key = true; }
+  void map_value() { frames_.back().in_key = false; }
+  void end_map() { pop(); }
+  void unit_variant(std::string_view, std::uint32_t, std::string_view tag) { str(tag); }
+  void begin_struct_variant(std::string_view, std::uint32_t, std::string_view tag) {
+    push(Frame::Object);
+    field(tag);
+    push(Frame::Object);
+  }
+  void end_struct_variant() {
+    pop();
+    pop();
+  }
+  void value(const json::Value& v) { put(v); }
+  void raw(std::string_view text);
+
+ private:
+  struct Frame {
+    enum Kind { Array, Object } kind;
+    json::Array items;
+    std::vector<json::Object::Member> members;
+    std::string key;
+    bool in_key = false;
+  };
+  void push(Frame::Kind k) { frames_.push_back(Frame{k, {}, {}, {}, false}); }
+  void pop();
+  void put(json::Value v);
+
+  std::vector<Frame> frames_;
+  json::Value root_;
+  bool ok_ = true;
+};
+
+}  // namespace records

@@ -1,0 +1,3 @@
+#include <cstddef>
+#include <cstdint>
+#include <string_view>

@@ -1,0 +1,56 @@
+// Test tool: reads one JSON text from standard input and prints what the
+// core makes of it.
+//   json_probe value        compact text of the value tree
+//   json_probe pretty       indented text of the value tree
+//   json_probe canonical    canonical text, a newline, its SHA-256 digest
+//   json_probe <Type>       reads that record type and prints its compact JSON
+//   json_probe --paths <Type>  also prints the paths of keys no field takes
+// On a reading failure it prints the exact message and exits with status 1.
+
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "json/reader.h"
+#include "json/writer.h"
+#include "records/registry.h"
+#include "schema/canonical.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs("usage: json_probe value|pretty|canonical|[--paths] <Type>\n", stderr);
+    return 2;
+  }
+  std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  std::string_view mode = argv[1];
+  bool paths = false;
+  if (mode == "--paths" && argc >= 3) {
+    paths = true;
+    mode = argv[2];
+  }
+  if (mode == "value" || mode == "pretty" || mode == "canonical") {
+    auto v = json::parse(input);
+    if (!v) {
+      std::cout << v.error().to_string() << "\n";
+      return 1;
+    }
+    if (mode == "value") std::cout << json::to_compact(*v) << "\n";
+    else if (mode == "pretty") std::cout << json::to_pretty(*v) << "\n";
+    else std::cout << schema::canonical_json(*v) << "\n" << schema::canonical_sha256(*v) << "\n";
+    return 0;
+  }
+  const records::ProbeEntry* entry = records::find_probe(mode);
+  if (!entry) {
+    std::fprintf(stderr, "json_probe: unknown type %.*s\n", static_cast<int>(mode.size()), mode.data());
+    return 2;
+  }
+  auto r = entry->read_write(input, paths);
+  if (!r) {
+    std::cout << r.error() << "\n";
+    return 1;
+  }
+  std::cout << *r << "\n";
+  return 0;
+}
