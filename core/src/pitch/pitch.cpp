@@ -48,7 +48,7 @@ Result<Spelled> spelled(const Pitch& p) {
   return Spelled{*i, p.alter.n};
 }
 
-// Rust-style debug quoting of the step text.
+// The step text quoted and escaped, as texts appear in messages.
 std::string quoted(std::string_view s) {
   std::string out = "\"";
   for (char c : s) {

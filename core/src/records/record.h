@@ -173,7 +173,10 @@ template <class T>
 struct RecordCodec {
   static constexpr std::size_t K = detail::field_count<T>;
 
-  static std::string expecting() { return "struct " + std::string(Describe<T>::name); }
+  static std::string expecting() {
+    if constexpr (requires { Describe<T>::variant; }) return "struct variant " + std::string(Describe<T>::name);
+    else return "struct " + std::string(Describe<T>::name);
+  }
   static std::string expecting_len() { return detail::with_elements(expecting(), K); }
 
   // ---- JSON text

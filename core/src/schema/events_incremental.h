@@ -62,8 +62,8 @@ Check ContractSchema::validate_events_incremental(const typename Traits::Table& 
   const json::Value* events_node = props ? props->get("events") : nullptr;
   if (!events_node)
     return std::unexpected(SchemaError{"/events", "missing schema def score_slice.properties.events"});
-  const Ptr root = Ptr::root("");
-  const Ptr at_events = root.key("events");
+  const Ptr base = Ptr::root("");
+  const Ptr at_events = base.key("events");
 
   auto& entry = detail::events_clean<Traits>();
   if (entry && !entry->schema.same_schema(*this)) entry.reset();
