@@ -8,6 +8,7 @@
 
 #include "json/reader.h"
 #include "records/codec.h"
+#include "jobs/answer_cache/hash_serializer.h"
 #include "records/sink.h"
 
 namespace records {
@@ -65,6 +66,15 @@ json::Value to_value(const T& v) {
   ValueSink s;
   C::write(s, v);
   return s.take();
+}
+
+// The answer-cache fingerprint of a record, or the serializer's error.
+template <class T, class C = Codec<T>>
+Result<std::uint64_t> fingerprint(const T& v) {
+  jobs::answer_cache::HashSerializer s;
+  C::write(s, v);
+  if (!s.ok()) return json::fail(jobs::answer_cache::kHashSerError);
+  return s.finish();
 }
 
 }  // namespace records

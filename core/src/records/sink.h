@@ -35,7 +35,7 @@ class TextSinkT {
  public:
   explicit TextSinkT(std::string& out) : out_(out) {}
 
-  bool ok() const { return true; }
+  bool ok() const { return ok_; }
 
   void null_value() { scalar("null"); }
   void none() { scalar("null"); }
@@ -98,7 +98,27 @@ class TextSinkT {
     if (Pretty) json::write_pretty(out_, v, static_cast<int>(first_.size()));
     else json::write_compact(out_, v);
   }
-  void raw(std::string_view text) { out_.append(text); }
+  void raw(std::string_view text) {
+    if (stream_) {
+      flush();
+      if (ok_ && !stream_->write_raw_fragment(text)) ok_ = false;
+    } else {
+      out_.append(text);
+    }
+  }
+
+  // Hands the text written so far to the stream (if any).
+  void flush() {
+    if (stream_ && !out_.empty()) {
+      if (ok_ && !stream_->write(out_)) ok_ = false;
+      out_.clear();
+    }
+  }
+
+ protected:
+  // Text sinks over a stream buffer their bytes and pass raw fragments on
+  // separately, so that the stream may keep large fragments by reference.
+  TextSinkT(std::string& buffer, ByteOutput& stream) : out_(buffer), stream_(&stream) {}
 
  private:
   void scalar(const char* s) { out_ += s; }
@@ -137,12 +157,23 @@ class TextSinkT {
   }
 
   std::string& out_;
+  ByteOutput* stream_ = nullptr;
   std::string first_;  // per open container: 1 until its first member
   bool in_key_ = false;
+  bool ok_ = true;
 };
 
 using CompactSink = TextSinkT<false>;
 using PrettySink = TextSinkT<true>;
+
+// Compact text written to a byte output; call flush() when done.
+class StreamSink : public TextSinkT<false> {
+ public:
+  explicit StreamSink(ByteOutput& out) : TextSinkT<false>(buffer_, out) {}
+
+ private:
+  std::string buffer_;
+};
 
 // Builds an in-memory JSON value; object members end up in key order.
 class ValueSink {

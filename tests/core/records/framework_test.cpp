@@ -245,3 +245,129 @@ TEST(RecordWrite, SinksSeeTheSameKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Reading {
+  std::vector<std::vector<std::int32_t>> groups;
+  double level = 0.0;
+  std::vector<std::string> notes;
+};
+
+}  // namespace
+
+template <>
+struct records::Describe<Reading> {
+  static constexpr std::string_view name = "Reading";
+  static constexpr auto fields = std::tuple{records::field("groups", &Reading::groups),
+                                            records::field("level", &Reading::level),
+                                            records::field("notes", &Reading::notes).defaulted().omit_empty()};
+};
+
+namespace {
+
+TEST(RecordFingerprint, FollowsTheWrittenFields) {
+  auto fp = [](const Reading& r) { return records::fingerprint(r); };
+  Reading a{{{1}, {2, 3}}, 0.0, {}};
+  Reading b{{{1, 2}, {3}}, 0.0, {}};
+  ASSERT_TRUE(fp(a));
+  EXPECT_NE(*fp(a), *fp(b));  // every element and every list end counts
+  Reading negative_zero = a;
+  negative_zero.level = -0.0;
+  EXPECT_EQ(*fp(a), *fp(negative_zero));
+  Reading noted = a;
+  noted.notes = {"x"};
+  EXPECT_NE(*fp(a), *fp(noted));  // an omitted field counts once it is written
+  EXPECT_EQ(*fp(a), *fp(Reading{{{1}, {2, 3}}, 0.0, {}}));
+  Reading broken = a;
+  broken.level = std::nan("");
+  EXPECT_EQ(fp(broken).error().message, "fingerprint serialization failed");
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps short writes as bytes and large raw fragments as references, the way
+// the undo history's segmented writer does.
+class SegmentingOutput : public records::ByteOutput {
+ public:
+  struct Segment {
+    bool reference;
+    std::string text;
+  };
+  std::vector<Segment> segments;
+  bool write(std::string_view bytes) override {
+    if (!segments.empty() && !segments.back().reference) segments.back().text.append(bytes);
+    else segments.push_back({false, std::string(bytes)});
+    return true;
+  }
+  bool write_raw_fragment(std::string_view fragment) override {
+    if (fragment.size() < 4096) return write(fragment);
+    segments.push_back({true, std::string(fragment)});
+    return true;
+  }
+};
+
+class FailingOutput : public records::ByteOutput {
+ public:
+  bool write(std::string_view) override { return false; }
+};
+
+struct RawText {
+  std::string text;
+};
+
+struct RawCodec {
+  template <class S>
+  static void write(S& s, const RawText& v) { s.raw(v.text); }
+};
+
+struct Page {
+  std::string title;
+  RawText body;
+  RawText note;
+};
+
+}  // namespace
+
+template <>
+struct records::Describe<Page> {
+  static constexpr std::string_view name = "Page";
+  static constexpr auto fields = std::tuple{records::field("title", &Page::title),
+                                            records::field_with<RawCodec>("body", &Page::body),
+                                            records::field_with<RawCodec>("note", &Page::note)};
+};
+
+namespace {
+
+TEST(RecordWrite, StreamOutputKeepsLargeRawFragmentsApart) {
+  Page page{"p", {"[" + std::string(5000, '1') + "]"}, {R"({"short":true})"}};
+  SegmentingOutput out;
+  records::StreamSink sink(out);
+  records::RecordCodec<Page>::write(sink, page);
+  sink.flush();
+  ASSERT_TRUE(sink.ok());
+  ASSERT_EQ(out.segments.size(), 3u);
+  EXPECT_EQ(out.segments[0].text, R"({"title":"p","body":)");
+  EXPECT_TRUE(out.segments[1].reference);
+  EXPECT_EQ(out.segments[2].text, R"(,"note":{"short":true}})");
+  std::string joined;
+  for (const auto& s : out.segments) joined += s.text;
+  std::string compact;
+  records::CompactSink plain(compact);
+  records::RecordCodec<Page>::write(plain, page);
+  EXPECT_EQ(joined, compact);
+  // The value tree parses raw fragments into values.
+  records::ValueSink tree;
+  records::RecordCodec<Page>::write(tree, page);
+  EXPECT_EQ(json::to_compact(*tree.take().get("note")), R"({"short":true})");
+
+  FailingOutput failing;
+  records::StreamSink broken(failing);
+  records::RecordCodec<Page>::write(broken, page);
+  broken.flush();
+  EXPECT_FALSE(broken.ok());
+}
+
+}  // namespace
