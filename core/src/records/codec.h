@@ -352,23 +352,45 @@ struct StringMapCodec {
     if (!r) return std::unexpected(r.error());
     return out;
   }
+  // As a flattened member: takes every member left over, the last of a
+  // repeated key winning.
+  static Result<M> read_flat(ContentMap& slots) {
+    M out;
+    for (auto& [k, v] : slots) {
+      auto val = C::read_tree(v);
+      if (!val) return std::unexpected(val.error());
+      out.insert_or_assign(k, std::move(*val));
+    }
+    slots.clear();
+    return out;
+  }
+  template <class S>
+  static void write_flat(S& s, const M& m) {
+    for_each_sorted(m, [&](const std::string& k, const V& v) { write_entry(s, k, v); });
+  }
+
   template <class S>
   static void write(S& s, const M& m) {
     s.begin_map();
+    for_each_sorted(m, [&](const std::string& k, const V& v) { write_entry(s, k, v); });
+    s.end_map();
+  }
+
+ private:
+  template <class F>
+  static void for_each_sorted(const M& m, F&& f) {
     if constexpr (requires { typename M::key_compare; }) {
-      for (const auto& [k, v] : m) write_entry(s, k, v);
+      for (const auto& [k, v] : m) f(k, v);
     } else {
       // Hash maps are written in ascending key order like ordered ones.
       std::vector<const typename M::value_type*> order;
       order.reserve(m.size());
       for (const auto& e : m) order.push_back(&e);
       std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->first < b->first; });
-      for (auto* e : order) write_entry(s, e->first, e->second);
+      for (auto* e : order) f(e->first, e->second);
     }
-    s.end_map();
   }
 
- private:
   template <class S>
   static void write_entry(S& s, const std::string& k, const V& v) {
     s.map_key();

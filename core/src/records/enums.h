@@ -365,4 +365,55 @@ struct Codec<E> {
   }
 };
 
+// ------------------------------------------------------------ untagged
+
+// An untagged enumeration: a std::variant whose alternatives are tried in
+// declaration order on a buffered copy of the value; the first that reads
+// wins, and the errors of the others are dropped.
+template <class E>
+struct UntaggedDescribe;
+
+template <class E>
+concept DescribedUntagged = requires { UntaggedDescribe<E>::name; UntaggedDescribe<E>::untagged; };
+
+template <DescribedUntagged E>
+struct Codec<E> {
+  static constexpr std::size_t N = std::variant_size_v<E>;
+
+  static Result<E> from_content(const Content& c) {
+    std::optional<E> out;
+    try_each(c, out, std::make_index_sequence<N>{});
+    if (!out)
+      return unpositioned("data did not match any variant of untagged enum " + std::string(UntaggedDescribe<E>::name));
+    return std::move(*out);
+  }
+
+  static Result<E> read(TextIn& in, const KeyPath*) {
+    auto c = read_content(in.r);
+    if (!c) return std::unexpected(c.error());
+    return from_content(*c);
+  }
+  static Result<E> read_tree(const Content& n) { return from_content(n); }
+  static Result<E> read_tree(const json::Value& n) { return from_content(content_of(n)); }
+
+  template <class S>
+  static void write(S& s, const E& v) {
+    std::visit([&](const auto& alt) { Codec<std::remove_cvref_t<decltype(alt)>>::write(s, alt); }, v);
+  }
+
+ private:
+  template <std::size_t... I>
+  static void try_each(const Content& c, std::optional<E>& out, std::index_sequence<I...>) {
+    (void)((try_one<I>(c, out)) || ...);
+  }
+  template <std::size_t I>
+  static bool try_one(const Content& c, std::optional<E>& out) {
+    using V = std::variant_alternative_t<I, E>;
+    auto v = Codec<V>::read_tree(c);
+    if (!v) return false;
+    out.emplace(std::in_place_index<I>, std::move(*v));
+    return true;
+  }
+};
+
 }  // namespace records

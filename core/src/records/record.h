@@ -41,11 +41,13 @@ enum class Presence : std::uint8_t {
   Default,   // absent: the default, in the object and the array form
 };
 
-template <class Owner, class M, class C = Codec<M>>
+template <class Owner, class M, class C = Codec<M>, bool Flat = false>
 struct Field {
   using owner_type = Owner;
   using member_type = M;
   using codec = C;
+  // A flattened member: its own keys stand in the enclosing object.
+  static constexpr bool is_flat = Flat;
 
   std::string_view key;
   M Owner::*member;
@@ -86,6 +88,10 @@ struct Field {
     return c;
   }
 
+  constexpr Field<Owner, M, C, true> flatten() const {
+    return Field<Owner, M, C, true>{key, member, presence, make_default, skip, written};
+  }
+
   M default_value() const { return make_default ? make_default() : M{}; }
   // Whether the array form may leave the key off the end.
   bool positional_default() const { return presence == Presence::Default; }
@@ -104,6 +110,12 @@ namespace detail {
 
 template <class T>
 constexpr std::size_t field_count = std::tuple_size_v<std::remove_cvref_t<decltype(Describe<T>::fields)>>;
+
+template <class T>
+constexpr bool has_flat_field() {
+  return std::apply([](const auto&... fd) { return (std::remove_cvref_t<decltype(fd)>::is_flat || ...); },
+                    Describe<T>::fields);
+}
 
 template <class T>
 concept HasCheck = requires(T& t) {
@@ -137,7 +149,7 @@ template <class T>
 std::optional<std::size_t> field_index(std::string_view key) {
   std::optional<std::size_t> found;
   for_each_field<T>([&](const auto& fd, std::size_t i) {
-    if (!found && fd.key == key) found = i;
+    if (!found && !std::remove_cvref_t<decltype(fd)>::is_flat && fd.key == key) found = i;
   });
   return found;
 }
@@ -172,6 +184,7 @@ inline std::string too_many_elements(const Content&, std::size_t len, std::size_
 template <class T>
 struct RecordCodec {
   static constexpr std::size_t K = detail::field_count<T>;
+  static constexpr bool kFlat = detail::has_flat_field<T>();
 
   static std::string expecting() {
     if constexpr (requires { Describe<T>::variant; }) return "struct variant " + std::string(Describe<T>::name);
@@ -189,7 +202,7 @@ struct RecordCodec {
       r.eat();
       return finish_compound(r, visit_map(in, path), false);
     }
-    if (c == '[') {
+    if (c == '[' && !kFlat) {
       if (auto e = r.enter(); !e) return std::unexpected(e.error());
       r.eat();
       return finish_compound(r, visit_seq(in, path), true);
@@ -201,6 +214,7 @@ struct RecordCodec {
     json::Reader& r = in.r;
     T obj{};
     std::bitset<K == 0 ? 1 : K> seen;
+    ContentMap leftovers;  // keys for the flattened member, kept until the end
     bool first = true;
     for (;;) {
       auto more = r.has_next_key(first);
@@ -212,6 +226,14 @@ struct RecordCodec {
       if (!idx) {
         if constexpr (detail::denies_unknown<T>()) {
           return unpositioned(detail::unknown_field_message<T>(*key));
+        }
+        if constexpr (kFlat) {
+          std::string k(*key);
+          if (auto e = r.parse_colon(); !e) return std::unexpected(e.error());
+          auto v = read_content(r);
+          if (!v) return std::unexpected(v.error());
+          leftovers.emplace_back(std::move(k), std::move(*v));
+          continue;
         }
         if (path) {
           std::string k(*key);
@@ -250,6 +272,9 @@ struct RecordCodec {
       if (!got) return std::unexpected(got.error());
     }
     if (auto e = settle_absent(obj, seen); !e) return std::unexpected(e.error());
+    if constexpr (kFlat) {
+      if (auto e = read_flat_members(obj, leftovers); !e) return std::unexpected(e.error());
+    }
     return run_check(std::move(obj));
   }
 
@@ -296,7 +321,7 @@ struct RecordCodec {
   template <class Node>
   static Result<T> read_tree(const Node& n) {
     if (n.kind() == json::Kind::Object) return tree_map(n);
-    if (n.kind() == json::Kind::Array) return tree_seq(n);
+    if (n.kind() == json::Kind::Array && !kFlat) return tree_seq(n);
     return unpositioned(json::invalid_type(describe(n), expecting()));
   }
 
@@ -304,10 +329,15 @@ struct RecordCodec {
   static Result<T> tree_map(const Node& n) {
     T obj{};
     std::bitset<K == 0 ? 1 : K> seen;
+    ContentMap leftovers;
     auto walked = for_each_member(n, [&](std::string_view key, const Node& v) -> Result<void> {
       auto idx = detail::field_index<T>(key);
       if (!idx) {
         if constexpr (detail::denies_unknown<T>()) return unpositioned(detail::unknown_field_message<T>(key));
+        if constexpr (kFlat) {
+          if constexpr (std::is_same_v<Node, Content>) leftovers.emplace_back(std::string(key), v);
+          else leftovers.emplace_back(std::string(key), content_of(v));
+        }
         return {};
       }
       Result<void> got;
@@ -329,6 +359,9 @@ struct RecordCodec {
     });
     if (!walked) return std::unexpected(walked.error());
     if (auto e = settle_absent(obj, seen); !e) return std::unexpected(e.error());
+    if constexpr (kFlat) {
+      if (auto e = read_flat_members(obj, leftovers); !e) return std::unexpected(e.error());
+    }
     return run_check(std::move(obj));
   }
 
@@ -360,9 +393,16 @@ struct RecordCodec {
   // ---- writing
   template <class S>
   static void write(S& s, const T& v) {
-    s.begin_struct(Describe<T>::name);
-    write_fields(s, v);
-    s.end_struct();
+    if constexpr (kFlat) {
+      // With a flattened member the record is written as a map of entries.
+      s.begin_map();
+      write_flat(s, v);
+      s.end_map();
+    } else {
+      s.begin_struct(Describe<T>::name);
+      write_fields(s, v);
+      s.end_struct();
+    }
   }
 
   template <class S>
@@ -377,16 +417,82 @@ struct RecordCodec {
     });
   }
 
+  // The record's fields as entries of an enclosing map.
+  template <class S>
+  static void write_flat(S& s, const T& v) {
+    detail::for_each_field<T>([&](const auto& fd, std::size_t) {
+      using F = std::remove_cvref_t<decltype(fd)>;
+      if (!fd.written) return;
+      const auto& m = v.*(fd.member);
+      if (fd.skip && fd.skip(m)) return;
+      if constexpr (F::is_flat) {
+        F::codec::write_flat(s, m);
+      } else {
+        s.map_key();
+        s.str(fd.key);
+        s.map_value();
+        F::codec::write(s, m);
+      }
+    });
+  }
+
+  // Reads the record from the members an enclosing record did not take:
+  // its keys are taken out of the list, the others stay.
+  static Result<T> read_flat(ContentMap& slots) {
+    T obj{};
+    std::bitset<K == 0 ? 1 : K> seen;
+    for (auto it = slots.begin(); it != slots.end();) {
+      auto idx = detail::field_index<T>(it->first);
+      if (!idx) {
+        ++it;
+        continue;
+      }
+      Result<void> got;
+      detail::visit_field<T>(*idx, [&](const auto& fd) {
+        if (seen[*idx]) {
+          got = unpositioned(json::duplicate_field(fd.key));
+          return;
+        }
+        seen[*idx] = true;
+        using C = typename std::remove_cvref_t<decltype(fd)>::codec;
+        auto val = C::read_tree(it->second);
+        if (!val) {
+          got = std::unexpected(val.error());
+          return;
+        }
+        obj.*(fd.member) = std::move(*val);
+      });
+      if (!got) return std::unexpected(got.error());
+      it = slots.erase(it);
+    }
+    if (auto e = settle_absent(obj, seen); !e) return std::unexpected(e.error());
+    return run_check(std::move(obj));
+  }
+
  private:
   template <class Bits>
   static Result<void> settle_absent(T& obj, const Bits& seen) {
     Result<void> got;
     detail::for_each_field<T>([&](const auto& fd, std::size_t i) {
-      if (!got || seen[i]) return;
+      if (!got || seen[i] || std::remove_cvref_t<decltype(fd)>::is_flat) return;
       using M = typename std::remove_cvref_t<decltype(fd)>::member_type;
       if (fd.presence == Presence::Default) obj.*(fd.member) = fd.default_value();
       else if constexpr (is_optional<M>::value) obj.*(fd.member) = std::nullopt;
       else got = unpositioned(json::missing_field(fd.key));
+    });
+    return got;
+  }
+
+  static Result<void> read_flat_members(T& obj, ContentMap& leftovers) {
+    Result<void> got;
+    detail::for_each_field<T>([&](const auto& fd, std::size_t) {
+      using F = std::remove_cvref_t<decltype(fd)>;
+      if constexpr (F::is_flat) {
+        if (!got) return;
+        auto v = F::codec::read_flat(leftovers);
+        if (!v) got = std::unexpected(v.error());
+        else obj.*(fd.member) = std::move(*v);
+      }
     });
     return got;
   }

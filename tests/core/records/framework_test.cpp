@@ -371,3 +371,105 @@ TEST(RecordWrite, StreamOutputKeepsLargeRawFragmentsApart) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Unresolved {
+  bool ambiguous = false;
+  std::string reason;
+};
+struct Omitted {
+  bool omitted = false;
+  std::string reason;
+};
+using Decision = std::variant<std::string, Unresolved, std::vector<std::string>, Omitted>;
+
+struct Identity {
+  std::string style_digest;
+  std::string engine;
+};
+struct Approved {
+  std::uint64_t revision = 0;
+  Identity identity;
+};
+struct Item {
+  std::string code;
+  std::map<std::string, json::Value> rest;
+};
+
+}  // namespace
+
+template <>
+struct records::Describe<Unresolved> {
+  static constexpr std::string_view name = "Unresolved";
+  static constexpr auto fields = std::tuple{records::field("ambiguous", &Unresolved::ambiguous),
+                                            records::field("reason", &Unresolved::reason)};
+};
+template <>
+struct records::Describe<Omitted> {
+  static constexpr std::string_view name = "Omitted";
+  static constexpr auto fields =
+      std::tuple{records::field("omitted", &Omitted::omitted), records::field("reason", &Omitted::reason)};
+};
+template <>
+struct records::UntaggedDescribe<Decision> {
+  static constexpr std::string_view name = "Decision";
+  static constexpr bool untagged = true;
+};
+template <>
+struct records::Describe<Identity> {
+  static constexpr std::string_view name = "Identity";
+  static constexpr auto fields = std::tuple{records::field("style_digest", &Identity::style_digest),
+                                            records::field("engine", &Identity::engine)};
+};
+template <>
+struct records::Describe<Approved> {
+  static constexpr std::string_view name = "Approved";
+  static constexpr auto fields = std::tuple{records::field("revision", &Approved::revision),
+                                            records::field("identity", &Approved::identity).flatten()};
+};
+template <>
+struct records::Describe<Item> {
+  static constexpr std::string_view name = "Item";
+  static constexpr auto fields =
+      std::tuple{records::field("code", &Item::code), records::field("rest", &Item::rest).flatten()};
+};
+
+namespace {
+
+TEST(RecordText, UntaggedTriesFormsInOrder) {
+  const Case cases[] = {
+      {R"("p1")", R"("p1")"},
+      {R"([])", R"([])"},
+      {R"([true,"why"])", R"({"ambiguous":true,"reason":"why"})"},
+      {R"(["a","b"])", R"(["a","b"])"},
+      {R"({"omitted":true,"reason":"r"})", R"({"omitted":true,"reason":"r"})"},
+      {R"({"ambiguous":false,"omitted":true,"reason":"r"})", R"({"ambiguous":false,"reason":"r"})"},
+      {R"(3)", "data did not match any variant of untagged enum Decision"},
+      {R"([{"x":1},)", "EOF while parsing a value at line 1 column 9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_back<Decision>(c.input), c.expected) << c.input;
+  EXPECT_EQ(read_back<std::vector<Decision>>(R"(["a",null ])"),
+            "data did not match any variant of untagged enum Decision at line 1 column 11");
+}
+
+TEST(RecordText, FlattenedMembers) {
+  const Case cases[] = {
+      {R"({"engine":"e","revision":3,"x":1,"style_digest":"s"})", R"({"revision":3,"style_digest":"s","engine":"e"})"},
+      {R"({"engine":"e"})", "missing field `revision` at line 1 column 14"},
+      {R"({"revision":1,"style_digest":"s"})", "missing field `engine` at line 1 column 33"},
+      {R"({"revision":1,"engine":"a","engine":"b","style_digest":"s"})",
+       "duplicate field `engine` at line 1 column 59"},
+      {R"({"revision":1,"revision":2})", "duplicate field `revision` at line 1 column 24"},
+      {R"([1,"s","e"])", "invalid type: sequence, expected struct Approved at line 1 column 0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_back<Approved>(c.input), c.expected) << c.input;
+  EXPECT_EQ(read_back<Item>(R"({"z":[1],"code":"c","a":{"q":1},"z":2})"), R"({"code":"c","a":{"q":1},"z":2})");
+  records::IgnoredKeySet ignored;
+  ASSERT_TRUE(records::from_json_tracked<Approved>(R"({"revision":1,"style_digest":"s","engine":"e","lost":1})", ignored));
+  EXPECT_TRUE(ignored.empty());
+  auto tree = json::parse(R"({"revision":1,"style_digest":"s","engine":"e"})");
+  EXPECT_EQ(records::to_json(*records::from_value<Approved>(*tree)), R"({"revision":1,"style_digest":"s","engine":"e"})");
+}
+
+}  // namespace
