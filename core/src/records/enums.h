@@ -416,4 +416,169 @@ struct Codec<E> {
   }
 };
 
+// ------------------------------------------------------------ externally tagged
+
+// An enumeration whose variants carry data, written {"Tag":{...}} (a variant
+// without data as the bare "Tag"): a std::variant of one struct per variant,
+// empty structs for variants without data, record variants declared with
+// Describe (marked `variant`).
+template <class E>
+struct ExternalDescribe;
+
+template <class E>
+concept DescribedExternal = requires { ExternalDescribe<E>::external; };
+
+template <DescribedExternal E>
+struct Codec<E> {
+  using D = ExternalDescribe<E>;
+  static constexpr std::size_t N = std::variant_size_v<E>;
+  static_assert(N == D::tags.size());
+
+  static Result<std::size_t> match(std::string_view tag) {
+    auto i = detail::tag_index(tag, D::tags);
+    if (!i) return unpositioned(detail::unknown_variant_message(tag, D::tags));
+    return *i;
+  }
+
+  static Result<E> read(TextIn& in, const KeyPath* path) {
+    json::Reader& r = in.r;
+    int c = r.peek_ws();
+    if (c == '"') {
+      r.eat();
+      auto s = r.parse_string();
+      if (!s) return std::unexpected(s.error());
+      auto i = match(*s);
+      if (!i) return std::unexpected(r.fix_position(std::move(i.error())));
+      return bare(*i);
+    }
+    if (c == '{') {
+      if (auto e = r.enter(); !e) return std::unexpected(e.error());
+      r.eat();
+      auto key = detail::read_variant_key(r);
+      if (!key) return std::unexpected(key.error());
+      auto i = match(*key);
+      if (!i) return std::unexpected(r.fix_position(std::move(i.error())));
+      if (auto e = r.parse_colon(); !e) return std::unexpected(e.error());
+      auto v = payload_text(*i, in, path);
+      if (!v) return v;
+      r.leave();
+      if (auto e = detail::close_variant_object(r); !e) return std::unexpected(e.error());
+      return v;
+    }
+    if (c == -1) return std::unexpected(r.peek_error("EOF while parsing a value"));
+    return std::unexpected(r.peek_error("expected value"));
+  }
+
+  template <class Node>
+  static Result<E> read_tree(const Node& n) {
+    if (n.kind() == json::Kind::String) {
+      auto i = match(n.as_string());
+      if (!i) return std::unexpected(i.error());
+      return bare(*i);
+    }
+    if (n.kind() == json::Kind::Object) {
+      const Node* payload = nullptr;
+      std::string_view tag;
+      std::size_t count = 0;
+      (void)for_each_member(n, [&](std::string_view k, const Node& v) -> Result<void> {
+        if (count++ == 0) {
+          tag = k;
+          payload = &v;
+        }
+        return {};
+      });
+      if (count != 1) return unpositioned(json::invalid_value("map", "map with a single key"));
+      auto i = match(tag);
+      if (!i) return std::unexpected(i.error());
+      Result<E> out = unpositioned("variant index out of range");
+      pick_tree(*i, *payload, out, std::make_index_sequence<N>{});
+      return out;
+    }
+    return unpositioned(json::invalid_type(describe(n), "string or map"));
+  }
+
+  template <class S>
+  static void write(S& s, const E& v) {
+    std::visit(
+        [&](const auto& alt) {
+          using V = std::remove_cvref_t<decltype(alt)>;
+          auto i = static_cast<std::uint32_t>(v.index());
+          if constexpr (is_unit_variant<V>()) {
+            s.unit_variant(D::name, i, D::tags[i]);
+          } else {
+            s.begin_struct_variant(D::name, i, D::tags[i]);
+            RecordCodec<V>::write_fields_only(s, alt);
+            s.end_struct_variant();
+          }
+        },
+        v);
+  }
+
+ private:
+  // A variant named by a bare string: only one without data.
+  static Result<E> bare(std::size_t i) {
+    Result<E> out = unpositioned("invalid type: unit variant, expected struct variant");
+    pick_bare(i, out, std::make_index_sequence<N>{});
+    return out;
+  }
+  template <std::size_t... I>
+  static void pick_bare(std::size_t i, Result<E>& out, std::index_sequence<I...>) {
+    ((i == I ? (bare_one<I>(out), true) : false), ...);
+  }
+  template <std::size_t I>
+  static void bare_one(Result<E>& out) {
+    if constexpr (is_unit_variant<std::variant_alternative_t<I, E>>()) out = E(std::in_place_index<I>);
+  }
+
+  static Result<E> payload_text(std::size_t i, TextIn& in, const KeyPath* path) {
+    Result<E> out = unpositioned("variant index out of range");
+    pick_text(i, in, path, out, std::make_index_sequence<N>{});
+    return out;
+  }
+  template <std::size_t... I>
+  static void pick_text(std::size_t i, TextIn& in, const KeyPath* path, Result<E>& out, std::index_sequence<I...>) {
+    ((i == I ? (out = text_one<I>(in, path), true) : false), ...);
+  }
+  template <std::size_t I>
+  static Result<E> text_one(TextIn& in, const KeyPath* path) {
+    using V = std::variant_alternative_t<I, E>;
+    if constexpr (is_unit_variant<V>()) {
+      if (auto e = detail::read_unit_payload(in.r); !e) return std::unexpected(in.r.fix_position(std::move(e.error())));
+      return E(std::in_place_index<I>);
+    } else {
+      Result<V> v;
+      if (path) {
+        KeyPath p = path->child_key(D::tags[I]);
+        v = RecordCodec<V>::read(in, &p);
+      } else {
+        v = RecordCodec<V>::read(in, nullptr);
+      }
+      if (!v) return std::unexpected(v.error());
+      return E(std::in_place_index<I>, std::move(*v));
+    }
+  }
+
+  template <class Node, std::size_t... I>
+  static void pick_tree(std::size_t i, const Node& payload, Result<E>& out, std::index_sequence<I...>) {
+    ((i == I ? (out = tree_one<I>(payload), true) : false), ...);
+  }
+  template <std::size_t I, class Node>
+  static Result<E> tree_one(const Node& payload) {
+    using V = std::variant_alternative_t<I, E>;
+    if constexpr (is_unit_variant<V>()) {
+      if (!payload.is_null()) return unpositioned(json::invalid_type(describe(payload), "unit"));
+      return E(std::in_place_index<I>);
+    } else {
+      // A parsed value gives a variant's fields as an object only; a
+      // buffered one also as an array.
+      bool accepted = payload.kind() == json::Kind::Object ||
+                      (std::is_same_v<Node, Content> && payload.kind() == json::Kind::Array);
+      if (!accepted) return unpositioned(json::invalid_type(describe(payload), "struct variant"));
+      auto v = RecordCodec<V>::read_tree(payload);
+      if (!v) return std::unexpected(v.error());
+      return E(std::in_place_index<I>, std::move(*v));
+    }
+  }
+};
+
 }  // namespace records

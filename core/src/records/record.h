@@ -417,6 +417,12 @@ struct RecordCodec {
     });
   }
 
+  // The fields alone, for the body of a variant that its enclosing writer opened.
+  template <class S>
+  static void write_fields_only(S& s, const T& v) {
+    write_fields(s, v);
+  }
+
   // The record's fields as entries of an enclosing map.
   template <class S>
   static void write_flat(S& s, const T& v) {

@@ -473,3 +473,68 @@ TEST(RecordText, FlattenedMembers) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TieTo {
+  std::string to;
+};
+struct Chord {
+  std::string text;
+  bool visible = true;
+};
+struct Gap {};
+using Mark = std::variant<TieTo, Gap, Chord>;
+
+}  // namespace
+
+template <>
+struct records::Describe<TieTo> {
+  static constexpr std::string_view name = "Mark::Tie";
+  static constexpr bool variant = true;
+  static constexpr auto fields = std::tuple{records::field("to", &TieTo::to)};
+};
+template <>
+struct records::Describe<Chord> {
+  static constexpr std::string_view name = "Mark::Chord";
+  static constexpr bool variant = true;
+  static constexpr auto fields = std::tuple{records::field("text", &Chord::text),
+                                            records::field("visible", &Chord::visible).defaulted(+[] { return true; })};
+};
+template <>
+struct records::ExternalDescribe<Mark> {
+  static constexpr std::string_view name = "Mark";
+  static constexpr bool external = true;
+  static constexpr std::array<std::string_view, 3> tags{"Tie", "Gap", "Chord"};
+};
+
+namespace {
+
+TEST(RecordText, ExternallyTaggedVariants) {
+  const Case cases[] = {
+      {R"({"Tie":{"to":"e2"}})", R"({"Tie":{"to":"e2"}})"},
+      {R"({ "Tie" : ["e2"] })", R"({"Tie":{"to":"e2"}})"},
+      {R"("Gap")", R"("Gap")"},
+      {R"({"Gap":null})", R"("Gap")"},
+      {R"({"Chord":{"text":"C7"}})", R"({"Chord":{"text":"C7","visible":true}})"},
+      {R"({"Tie":[]})", "invalid length 0, expected struct variant Mark::Tie with 1 element at line 1 column 9"},
+      {R"({"Tie":null})", "invalid type: null, expected struct variant Mark::Tie at line 1 column 11"},
+      {R"({"Tie":["a","b"]})", "trailing characters at line 1 column 13"},
+      {R"("Tie")", "invalid type: unit variant, expected struct variant"},
+      {R"({"tie":{}})", "unknown variant `tie`, expected one of `Tie`, `Gap`, `Chord` at line 1 column 6"},
+      {R"({"Gap":1})", "invalid type: integer `1`, expected unit at line 1 column 8"},
+      {R"({"Tie":{"to":"a"},"Gap":null})", "expected value at line 1 column 17"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_back<Mark>(c.input), c.expected) << c.input;
+  EXPECT_EQ(read_back<std::vector<Mark>>(R"(["Tie", "Gap"])"),
+            "invalid type: unit variant, expected struct variant at line 1 column 8");
+  EXPECT_EQ(read_back<std::vector<Mark>>(R"(["Tie"] )"),
+            "invalid type: unit variant, expected struct variant at line 1 column 7");
+  auto tree = json::parse(R"({"Tie":["e2"]})");
+  EXPECT_EQ(records::from_value<Mark>(*tree).error().to_string(), "invalid type: sequence, expected struct variant");
+  records::IgnoredKeySet ignored;
+  ASSERT_TRUE(records::from_json_tracked<std::vector<Mark>>(R"([{"Tie":{"to":"a","x":1}}])", ignored));
+  EXPECT_EQ(std::vector<std::string>(ignored.begin(), ignored.end()), std::vector<std::string>{"0.Tie.x"});
+}
+
+}  // namespace
