@@ -47,12 +47,12 @@ class Object {
   Object() = default;
   Object(std::initializer_list<Member> members);
 
-  std::size_t size() const { return members_.size(); }
-  bool empty() const { return members_.empty(); }
-  const_iterator begin() const { return members_.begin(); }
-  const_iterator end() const { return members_.end(); }
-  iterator begin() { return members_.begin(); }
-  iterator end() { return members_.end(); }
+  std::size_t size() const;
+  bool empty() const;
+  const_iterator begin() const;
+  const_iterator end() const;
+  iterator begin();
+  iterator end();
 
   const Value* find(std::string_view key) const;
   Value* find(std::string_view key);
@@ -61,7 +61,7 @@ class Object {
   Value& insert_or_assign(std::string key, Value value);
   Value& operator[](std::string_view key);
   bool erase(std::string_view key);
-  void reserve(std::size_t n) { members_.reserve(n); }
+  void reserve(std::size_t n);
 
   // Builds an object from members in any order; of a repeated key the last wins.
   static Object from_unsorted(std::vector<Member> members);
@@ -124,5 +124,14 @@ class Value {
   }
   std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, Array, Object> v_;
 };
+
+// Defined once Value is complete.
+inline std::size_t Object::size() const { return members_.size(); }
+inline bool Object::empty() const { return members_.empty(); }
+inline Object::const_iterator Object::begin() const { return members_.begin(); }
+inline Object::const_iterator Object::end() const { return members_.end(); }
+inline Object::iterator Object::begin() { return members_.begin(); }
+inline Object::iterator Object::end() { return members_.end(); }
+inline void Object::reserve(std::size_t n) { members_.reserve(n); }
 
 }  // namespace json
