@@ -71,6 +71,23 @@ inline Result<void> read_unit_payload(json::Reader& r) {
   return std::unexpected(r.peek_invalid_type("unit"));
 }
 
+// A variant given as an object in a parsed or buffered value: its one member.
+template <class Node>
+Result<std::pair<std::string_view, const Node*>> single_member(const Node& n) {
+  const Node* payload = nullptr;
+  std::string_view tag;
+  std::size_t count = 0;
+  (void)for_each_member(n, [&](std::string_view k, const Node& v) -> Result<void> {
+    if (count++ == 0) {
+      tag = k;
+      payload = &v;
+    }
+    return {};
+  });
+  if (count != 1) return unpositioned(json::invalid_value("map", "map with a single key"));
+  return std::pair{tag, payload};
+}
+
 // After the payload of a one-member object: only its "}" may follow.
 inline Result<void> close_variant_object(json::Reader& r) {
   int c = r.peek_ws();
@@ -126,17 +143,9 @@ struct Codec<E> {
   static Result<E> read_tree(const Node& n) {
     if (n.kind() == json::Kind::String) return match(n.as_string());
     if (n.kind() == json::Kind::Object) {
-      const Node* payload = nullptr;
-      std::string_view tag;
-      std::size_t count = 0;
-      (void)for_each_member(n, [&](std::string_view k, const Node& v) -> Result<void> {
-        if (count++ == 0) {
-          tag = k;
-          payload = &v;
-        }
-        return {};
-      });
-      if (count != 1) return unpositioned(json::invalid_value("map", "map with a single key"));
+      auto member = detail::single_member(n);
+      if (!member) return std::unexpected(member.error());
+      auto [tag, payload] = *member;
       auto v = match(tag);
       if (!v) return v;
       if (!payload->is_null()) return unpositioned(json::invalid_type(describe(*payload), "unit"));
@@ -477,17 +486,9 @@ struct Codec<E> {
       return bare(*i);
     }
     if (n.kind() == json::Kind::Object) {
-      const Node* payload = nullptr;
-      std::string_view tag;
-      std::size_t count = 0;
-      (void)for_each_member(n, [&](std::string_view k, const Node& v) -> Result<void> {
-        if (count++ == 0) {
-          tag = k;
-          payload = &v;
-        }
-        return {};
-      });
-      if (count != 1) return unpositioned(json::invalid_value("map", "map with a single key"));
+      auto member = detail::single_member(n);
+      if (!member) return std::unexpected(member.error());
+      auto [tag, payload] = *member;
       auto i = match(tag);
       if (!i) return std::unexpected(i.error());
       Result<E> out = unpositioned("variant index out of range");

@@ -340,22 +340,7 @@ struct RecordCodec {
         }
         return {};
       }
-      Result<void> got;
-      detail::visit_field<T>(*idx, [&](const auto& fd) {
-        if (seen[*idx]) {
-          got = unpositioned(json::duplicate_field(fd.key));
-          return;
-        }
-        seen[*idx] = true;
-        using C = typename std::remove_cvref_t<decltype(fd)>::codec;
-        auto val = C::read_tree(v);
-        if (!val) {
-          got = std::unexpected(val.error());
-          return;
-        }
-        obj.*(fd.member) = std::move(*val);
-      });
-      return got;
+      return take_tree_field(obj, seen, *idx, v);
     });
     if (!walked) return std::unexpected(walked.error());
     if (auto e = settle_absent(obj, seen); !e) return std::unexpected(e.error());
@@ -453,22 +438,7 @@ struct RecordCodec {
         ++it;
         continue;
       }
-      Result<void> got;
-      detail::visit_field<T>(*idx, [&](const auto& fd) {
-        if (seen[*idx]) {
-          got = unpositioned(json::duplicate_field(fd.key));
-          return;
-        }
-        seen[*idx] = true;
-        using C = typename std::remove_cvref_t<decltype(fd)>::codec;
-        auto val = C::read_tree(it->second);
-        if (!val) {
-          got = std::unexpected(val.error());
-          return;
-        }
-        obj.*(fd.member) = std::move(*val);
-      });
-      if (!got) return std::unexpected(got.error());
+      if (auto got = take_tree_field(obj, seen, *idx, it->second); !got) return std::unexpected(got.error());
       it = slots.erase(it);
     }
     if (auto e = settle_absent(obj, seen); !e) return std::unexpected(e.error());
@@ -476,6 +446,28 @@ struct RecordCodec {
   }
 
  private:
+  // Reads field number idx from a parsed or buffered value; a field given
+  // twice fails.
+  template <class Bits, class Node>
+  static Result<void> take_tree_field(T& obj, Bits& seen, std::size_t idx, const Node& v) {
+    Result<void> got;
+    detail::visit_field<T>(idx, [&](const auto& fd) {
+      if (seen[idx]) {
+        got = unpositioned(json::duplicate_field(fd.key));
+        return;
+      }
+      seen[idx] = true;
+      using C = typename std::remove_cvref_t<decltype(fd)>::codec;
+      auto val = C::read_tree(v);
+      if (!val) {
+        got = std::unexpected(val.error());
+        return;
+      }
+      obj.*(fd.member) = std::move(*val);
+    });
+    return got;
+  }
+
   template <class Bits>
   static Result<void> settle_absent(T& obj, const Bits& seen) {
     Result<void> got;
