@@ -105,7 +105,8 @@ TEST(JsonReader, NestingBudget) {
 }
 
 TEST(JsonReader, SkippedValuesAreCheckedButNotCounted) {
-  json::Reader r(R"({"x":)" + std::string(500, '[') + std::string(500, ']') + "}");
+  const std::string deep = R"({"x":)" + std::string(500, '[') + std::string(500, ']') + "}";
+  json::Reader r(deep);
   bool first = true;
   r.peek_ws();
   r.eat();
