@@ -19,6 +19,7 @@
 #include "paths/read_file.h"
 #include "schema/canonical.h"
 #include "schema/contract.h"
+#include "schema/walker.h"
 
 namespace schema {
 
@@ -56,7 +57,7 @@ EnvKey env_key() {
 struct Entry {
   std::filesystem::path path;
   EnvKey env;
-  std::shared_ptr<const json::Value> schema;
+  ContractSchema schema;
   Stamp stamp;
   Digest digest{};
 };
@@ -73,9 +74,16 @@ Memo& memo() {
 
 }  // namespace
 
-ContractSchema::ContractSchema(json::Value root) : root_(std::make_shared<const json::Value>(std::move(root))) {}
+ContractSchema::ContractSchema(json::Value root)
+    : root_(std::make_shared<const json::Value>(std::move(root))), index_(build_index(*root_)) {}
 
-ContractSchema::ContractSchema(std::shared_ptr<const json::Value> root) : root_(std::move(root)) {}
+ContractSchema::ContractSchema(std::shared_ptr<const json::Value> root)
+    : root_(std::move(root)), index_(build_index(*root_)) {}
+
+Check ContractSchema::walk(const json::Value& node, const json::Value& value, const json::Value* previous,
+                           const Ptr& ptr) const {
+  return walk_indexed(index_.get(), *root_, node, value, previous, ptr);
+}
 
 bool ContractSchema::same_schema(const ContractSchema& other) const { return same_root(root_, other.root_); }
 
@@ -87,7 +95,7 @@ std::expected<ContractSchema, std::string> ContractSchema::load() {
     if (m.entry && m.entry->env == env) {
       struct stat st {};
       if (::stat(m.entry->path.c_str(), &st) == 0 && stamp_of(st) == m.entry->stamp)
-        return ContractSchema(m.entry->schema);
+        return m.entry->schema;
     }
   }
 
@@ -99,7 +107,7 @@ std::expected<ContractSchema, std::string> ContractSchema::load() {
   Digest digest{};
   SHA256(reinterpret_cast<const unsigned char*>(text->data()), text->size(), digest.data());
 
-  std::shared_ptr<const json::Value> same_bytes;
+  std::optional<ContractSchema> same_bytes;
   {
     std::shared_lock read(m.lock);
     if (m.entry && m.entry->path == path && m.entry->digest == digest) same_bytes = m.entry->schema;
@@ -110,7 +118,7 @@ std::expected<ContractSchema, std::string> ContractSchema::load() {
       m.entry->env = env;
       m.entry->stamp = stamp;
     }
-    return ContractSchema(std::move(same_bytes));
+    return std::move(*same_bytes);
   }
 
   auto value = json::parse(*text);
@@ -118,7 +126,7 @@ std::expected<ContractSchema, std::string> ContractSchema::load() {
   ContractSchema schema(std::move(*value));
   {
     std::unique_lock write(m.lock);
-    m.entry = Entry{path, std::move(env), schema.root_, stamp, digest};
+    m.entry = Entry{path, std::move(env), schema, stamp, digest};
   }
   return schema;
 }
@@ -133,7 +141,7 @@ std::expected<const json::Value*, SchemaError> ContractSchema::def(std::string_v
 Check ContractSchema::validate_def(std::string_view name, const json::Value& value) const {
   auto node = def(name);
   if (!node) return std::unexpected(std::move(node.error()));
-  return walk(*root_, **node, value, nullptr, Ptr::root(""));
+  return walk(**node, value, nullptr, Ptr::root(""));
 }
 
 Check ContractSchema::validate_score_slice(const json::Value& value) const { return validate_def("score_slice", value); }
@@ -165,7 +173,7 @@ Check ContractSchema::validate_score_slice_incremental(json::Value slice) const 
   last_clean().reset();
   bool same = entry && entry->schema.same_schema(*this);
   const json::Value* previous = same ? &entry->slice : nullptr;
-  Check result = walk(*root_, **node, slice, previous, Ptr::root(""));
+  Check result = walk(**node, slice, previous, Ptr::root(""));
   if (result) {
     ContractSchema kept = same ? entry->schema : *this;
     entry.reset();

@@ -74,6 +74,11 @@ WalkStats& walk_stats();
 // stack against reference cycles and absurdly deep values.
 inline constexpr std::size_t kWalkDepthLimit = 1024;
 
+// What a loaded schema knows about itself beyond its JSON: for each union
+// whose branches name their command "type" by a constant, which branches a
+// given type can pass. Built once per schema.
+struct SchemaIndex;
+
 class ContractSchema {
  public:
   explicit ContractSchema(json::Value root);
@@ -84,6 +89,8 @@ class ContractSchema {
   static std::expected<ContractSchema, std::string> load();
 
   const json::Value& root() const { return *root_; }
+  // schema::walk inside this schema, using its index.
+  Check walk(const json::Value& node, const json::Value& value, const json::Value* previous, const Ptr& ptr) const;
   const std::shared_ptr<const json::Value>& shared_root() const { return root_; }
   // Two handles of one load share the document.
   bool same_instance(const ContractSchema& other) const { return root_ == other.root_; }
@@ -109,6 +116,7 @@ class ContractSchema {
 
  private:
   std::shared_ptr<const json::Value> root_;
+  std::shared_ptr<const SchemaIndex> index_;
 };
 
 // Forgets this thread's last clean score slice (tests, and callers that know

@@ -95,7 +95,7 @@ Check ContractSchema::validate_events_incremental(const typename Traits::Table& 
         auto value = T::to_json(events, i);
         if (!value) return std::unexpected(SchemaError{"/events", std::move(value.error())});
         ++walk_stats().items_walked;
-        Check r = walk(root(), items, *value, nullptr, at_events.index(i));
+        Check r = walk(items, *value, nullptr, at_events.index(i));
         if (!r) return r;
       }
       entry->events = events;
@@ -105,7 +105,7 @@ Check ContractSchema::validate_events_incremental(const typename Traits::Table& 
 
   auto array = T::to_json_array(events);
   if (!array) return std::unexpected(SchemaError{"/events", std::move(array.error())});
-  Check r = walk(root(), *events_node, *array, nullptr, at_events);
+  Check r = walk(*events_node, *array, nullptr, at_events);
   if (!r) return r;
   if (entry) entry->events = events;
   else entry.emplace(detail::CleanEvents<Traits>{*this, events});

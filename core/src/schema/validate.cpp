@@ -9,9 +9,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "schema/canonical.h"
 #include "schema/contract.h"
+#include "schema/walker.h"
 
 namespace schema {
 
@@ -46,7 +48,7 @@ std::string Ptr::render() const {
 
 SchemaError make_error(const Ptr& ptr, std::string message) {
   std::string p = ptr.render();
-  if (p.empty()) p = "/";
+  if (p.empty()) p.push_back('/');
   return SchemaError{std::move(p), std::move(message)};
 }
 
@@ -359,31 +361,77 @@ void gather(const Object& node, Keys& k) {
   }
 }
 
-// A union branch that cannot pass a value whose "type" member is `disc`: its
-// walk is certain to reach the check of that member against a "const" naming
-// another type (or to fail before it). Such branches need not be walked
-// unless their error is the one to report.
-bool surely_fails(const Value& branch, std::string_view disc) {
-  if (!branch.is_object()) return false;
+// The "type" constant of a union branch that cannot pass a value whose
+// "type" member is any other text: its walk is certain to reach the check of
+// that member against this constant (or to fail before it). Such branches
+// need not be walked for another type unless their error is the one to
+// report.
+const std::string* excluding_const(const Value& branch) {
+  if (!branch.is_object()) return nullptr;
   const Object& b = branch.as_object();
   const Value* props = nullptr;
   if (b.size() == 1) {
-    if (b.begin()->first != "properties") return false;
+    if (b.begin()->first != "properties") return nullptr;
     props = &b.begin()->second;
   } else {
     const Value* t = b.find("type");
-    if (t && !(t->is_string() && t->as_string() == "object")) return false;
+    if (t && !(t->is_string() && t->as_string() == "object")) return nullptr;
     props = b.find("properties");
   }
-  if (!props || !props->is_object()) return false;
+  if (!props || !props->is_object()) return nullptr;
   const Value* tp = props->as_object().find("type");
-  if (!tp || !tp->is_object()) return false;
-  const Value* c = tp->as_object().find("const");
-  return c && c->is_string() && c->as_string() != disc;
+  if (!tp || !tp->is_object()) return nullptr;
+  return text_member(*tp, "const");
+}
+
+bool surely_fails(const Value& branch, std::string_view disc) {
+  const std::string* c = excluding_const(branch);
+  return c && *c != disc;
+}
+
+}  // namespace
+
+// For one union: the branches that a value of a given "type" must be walked
+// against (those naming that type, and those that name none), in order.
+struct UnionIndex {
+  std::unordered_map<std::string_view, std::vector<std::uint32_t>> by_const;
+  std::vector<std::uint32_t> others;
+};
+
+struct SchemaIndex {
+  std::unordered_map<const Array*, UnionIndex> unions;
+};
+
+namespace {
+
+void index_unions(const Value& v, SchemaIndex& index) {
+  if (v.is_array()) {
+    for (const Value& e : v.as_array()) index_unions(e, index);
+    return;
+  }
+  if (!v.is_object()) return;
+  for (const auto& [key, m] : v.as_object()) {
+    if ((key == "oneOf" || key == "anyOf") && m.is_array()) {
+      const Array& branches = m.as_array();
+      UnionIndex u;
+      bool any = false;
+      for (std::uint32_t i = 0; i < branches.size(); ++i) {
+        if (const std::string* c = excluding_const(branches[i])) {
+          u.by_const[*c].push_back(i);
+          any = true;
+        } else {
+          u.others.push_back(i);
+        }
+      }
+      if (any) index.unions.emplace(&branches, std::move(u));
+    }
+    index_unions(m, index);
+  }
 }
 
 struct Walker {
   const Value& root;
+  const SchemaIndex* index;
   WalkStats& stats;
   std::size_t depth = 0;
   SchemaError err;
@@ -402,6 +450,8 @@ struct Walker {
   bool array_check(const Keys& k, const Array& a, const Array* prev, const Ptr& p);
   bool object_check(const Keys& k, const Object& o, const Object* prev, const Ptr& p);
   bool union_check(const Array& branches, bool exactly_one, const Value& v, const Ptr& p);
+  bool indexed_union_check(const Array& branches, const UnionIndex& u, const std::string& disc, bool exactly_one,
+                           const Value& v, const Ptr& p);
   bool equal_one_of(const Array& options, const Value& v) {
     for (const Value& o : options)
       if (o == v) return true;
@@ -656,6 +706,10 @@ bool Walker::object_check(const Keys& k, const Object& o, const Object* prev, co
 
 bool Walker::union_check(const Array& branches, bool exactly_one, const Value& v, const Ptr& p) {
   const std::string* disc = text_member(v, "type");
+  if (disc && index) {
+    auto it = index->unions.find(&branches);
+    if (it != index->unions.end()) return indexed_union_check(branches, it->second, *disc, exactly_one, v, p);
+  }
   std::size_t passed = 0;
   std::optional<SchemaError> last;
   std::optional<SchemaError> discriminated;
@@ -699,7 +753,83 @@ bool Walker::union_check(const Array& branches, bool exactly_one, const Value& v
   return fail(p, exactly_one ? "oneOf failed" : "anyOf failed");
 }
 
+// The same result as union_check, walking only the branches that can pass:
+// the others fail for certain, and one of them is walked only when its error
+// is the one to report.
+bool Walker::indexed_union_check(const Array& branches, const UnionIndex& u, const std::string& disc,
+                                 bool exactly_one, const Value& v, const Ptr& p) {
+  static const std::vector<std::uint32_t> none;
+  auto named = u.by_const.find(disc);
+  const std::vector<std::uint32_t>& same = named == u.by_const.end() ? none : named->second;
+  std::size_t passed = 0;
+  std::optional<SchemaError> last;
+  std::optional<std::size_t> last_index;
+  std::optional<SchemaError> discriminated;
+  auto a = u.others.begin(), b = same.begin();
+  while (a != u.others.end() || b != same.end()) {
+    bool from_same = a == u.others.end() || (b != same.end() && *b < *a);
+    std::uint32_t i = from_same ? *b++ : *a++;
+    if (walk(&branches[i], v, nullptr, p)) {
+      ++passed;
+      if (!exactly_one) return true;
+      continue;
+    }
+    last = std::move(err);
+    last_index = i;
+    if (!discriminated) {
+      const Value* props = branches[i].get("properties");
+      const Value* tp = props ? props->get("type") : nullptr;
+      const std::string* c = tp ? text_member(*tp, "const") : nullptr;
+      if (c && *c == disc) discriminated = *last;
+    }
+  }
+  if (exactly_one ? passed == 1 : passed >= 1) return true;
+  if (discriminated) {
+    err = std::move(*discriminated);
+    return false;
+  }
+  // The last branch that fails: the last one not walked, unless a walked
+  // failure comes after it.
+  std::size_t walked = u.others.size() + same.size();
+  std::optional<std::size_t> last_skipped;
+  if (walked < branches.size()) {
+    std::size_t j = branches.size();
+    auto oa = u.others.rbegin(), ob = same.rbegin();
+    while (j > 0) {
+      --j;
+      bool is_other = oa != u.others.rend() && *oa == j;
+      bool is_same = ob != same.rend() && *ob == j;
+      if (is_other) ++oa;
+      else if (is_same) ++ob;
+      else {
+        last_skipped = j;
+        break;
+      }
+    }
+  }
+  if (last_skipped && (!last_index || *last_skipped > *last_index)) {
+    if (!walk(&branches[*last_skipped], v, nullptr, p)) return false;
+  } else if (last) {
+    err = std::move(*last);
+    return false;
+  }
+  return fail(p, exactly_one ? "oneOf failed" : "anyOf failed");
+}
+
 }  // namespace
+
+std::shared_ptr<const SchemaIndex> build_index(const Value& root) {
+  auto index = std::make_shared<SchemaIndex>();
+  index_unions(root, *index);
+  return index;
+}
+
+Check walk_indexed(const SchemaIndex* index, const Value& root, const Value& node, const Value& value,
+                   const Value* previous, const Ptr& ptr) {
+  Walker w{root, index, walk_stats(), 0, {}};
+  if (w.walk(&node, value, previous, ptr)) return {};
+  return std::unexpected(std::move(w.err));
+}
 
 WalkStats& walk_stats() {
   static thread_local WalkStats stats;
@@ -707,9 +837,7 @@ WalkStats& walk_stats() {
 }
 
 Check walk(const Value& root, const Value& node, const Value& value, const Value* previous, const Ptr& ptr) {
-  Walker w{root, walk_stats(), 0, {}};
-  if (w.walk(&node, value, previous, ptr)) return {};
-  return std::unexpected(std::move(w.err));
+  return walk_indexed(nullptr, root, node, value, previous, ptr);
 }
 
 Check validate(const Value& root, const Value& node, const Value& value, std::string_view prefix) {

@@ -279,3 +279,51 @@ TEST(SchemaValidator, UnchangedArrayItemsAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loaded schema walks unions through its index of branch "type" constants;
+// the answers must be those of the plain walk, branch for branch.
+TEST(SchemaValidator, IndexedUnionsAnswerLikeThePlainWalk) {
+  const char* schema = R"({"oneOf":[
+    {"type":"object","required":["a"],"properties":{"type":{"const":"x"},"a":{"type":"integer"}}},
+    {"properties":{"type":{"const":"y"}}},
+    {"type":"object","properties":{"type":{"type":"string","const":"x"},"b":{"type":"string"}}},
+    {"required":["c"]},
+    {"type":"string"},
+    {"type":"weird","properties":{"type":{"const":"z"}}},
+    {"$ref":"#/$defs/w","properties":{"type":{"const":"w"}}}],
+    "$defs":{"w":{"type":"object","required":["w"]}}})";
+  json::Value root = J(schema);
+  schema::ContractSchema loaded(root);
+  const char* values[] = {
+      R"({"type":"x","a":1})", R"({"type":"x"})", R"({"type":"x","a":"s","b":2})", R"({"type":"y"})",
+      R"({"type":"y","c":1})", R"({"type":"z"})", R"({"type":"w"})", R"({"type":"w","w":1})", R"({"type":"q"})",
+      R"({"type":"q","c":1})", R"({"type":5})", R"({})", R"("s")", "3",
+  };
+  for (const char* text : values) {
+    json::Value v = J(text);
+    auto plain = schema::validate(root, root, v, "/p");
+    auto indexed = loaded.walk(loaded.root(), v, nullptr, schema::Ptr::root("/p"));
+    ASSERT_EQ(plain.has_value(), indexed.has_value()) << text;
+    if (!plain) {
+      EXPECT_EQ(plain.error(), indexed.error()) << text;
+    }
+  }
+  // anyOf too.
+  std::string any = schema;
+  any.replace(any.find("oneOf"), 5, "anyOf");
+  json::Value any_root = J(any);
+  schema::ContractSchema any_loaded(any_root);
+  for (const char* text : values) {
+    json::Value v = J(text);
+    auto plain = schema::validate(any_root, any_root, v, "");
+    auto indexed = any_loaded.walk(any_loaded.root(), v, nullptr, schema::Ptr::root(""));
+    ASSERT_EQ(plain.has_value(), indexed.has_value()) << text;
+    if (!plain) {
+      EXPECT_EQ(plain.error(), indexed.error()) << text;
+    }
+  }
+}
+
+}  // namespace
