@@ -1,0 +1,270 @@
+// Throughput of the typed record readers and writers on a large events table,
+// beside the generic value-tree parse of the same text and nlohmann's dump of
+// the same data.
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "json/reader.h"
+#include "json/writer.h"
+#include "model/events_json.h"
+#include "records/api.h"
+
+namespace {
+
+constexpr std::size_t kEvents = 200'000;
+constexpr std::uint64_t kSeed = 0x5eed'e7e7'2024'0002ull;
+
+// splitmix64: the same sequence on every platform, unlike std distributions.
+class Rng {
+ public:
+  explicit Rng(std::uint64_t seed) : s_(seed) {}
+  std::uint64_t next() {
+    std::uint64_t z = (s_ += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+  }
+  std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(next() % n); }
+  bool percent(std::uint32_t p) { return below(100) < p; }
+
+ private:
+  std::uint64_t s_;
+};
+
+// Score-shaped events: eight voices of notes, chords and rests through 4/4
+// bars, with grace, cue and hidden flags, triplets, microtones, and imported
+// material whose provenance carries a source and, for some, a detail. (Ties
+// are records of their own and not part of the events table.)
+std::vector<model::Event> make_events() {
+  Rng rng(kSeed);
+  static const char* const kSteps[] = {"C", "D", "E", "F", "G", "A", "B"};
+  std::vector<model::Event> events;
+  events.reserve(kEvents);
+  rational::Rational at{0, 1};
+  std::uint64_t measure = 1;
+  for (std::size_t i = 0; i < kEvents; ++i) {
+    model::Event e;
+    e.id = fmt::format("ev_{:06}", i);
+    e.voice_id = fmt::format("voice_{}", i % 8);
+    const bool triplet = rng.percent(15);
+    const bool rest = rng.percent(12);
+    if (rng.percent(4)) e.flags.push_back("grace");
+    if (rng.percent(3)) e.flags.push_back("cue_size");
+    if (rng.percent(2)) e.flags.push_back("hidden");
+    e.kind = rest ? "rest" : "note";
+    e.duration = triplet ? rational::Rational{1, 12} : rational::Rational{static_cast<std::int32_t>(1 + rng.below(2)), 8};
+    if (at.n >= at.d) {  // a bar is one whole note
+      at = {0, 1};
+      ++measure;
+    }
+    e.measure_id = fmt::format("m_{:05}", measure);
+    e.offset = at;
+    at = *rational::Rational::checked_add(at, e.duration);
+    if (!rest) {
+      const std::uint32_t members = rng.percent(25) ? 1 + rng.below(3) : 1;
+      for (std::uint32_t k = 0; k < members; ++k) {
+        pitch::Pitch p{kSteps[rng.below(7)], static_cast<std::int32_t>(2 + rng.below(5)), {0, 1}};
+        if (rng.percent(20)) p.alter = {rng.percent(50) ? 1 : -1, 1};
+        if (rng.percent(1)) p.alter = {1, 2};
+        e.pitches.push_back(std::move(p));
+      }
+    }
+    if (rng.percent(70)) {
+      e.provenance = model::Provenance::user();
+    } else {
+      e.provenance.origin = "musicxml_import";
+      e.provenance.source_id = fmt::format("src_{}", rng.below(4));
+      e.provenance.source_digest = fmt::format("{:016x}{:016x}", rng.next(), rng.next());
+      if (rng.percent(30)) e.provenance.detail = fmt::format("part P{} measure {}", rng.below(6), measure);
+    }
+    if (triplet) e.tuplet = model::Tuplet{3, 2, {1, 8}};
+    events.push_back(std::move(e));
+  }
+  return events;
+}
+
+const std::vector<model::Event>& events() {
+  static const std::vector<model::Event> v = make_events();
+  return v;
+}
+
+const std::string& events_text() {
+  static const std::string t = records::to_json(events());
+  return t;
+}
+
+nlohmann::json to_nlohmann(const json::Value& v) {
+  switch (v.kind()) {
+    case json::Kind::Null: return nullptr;
+    case json::Kind::Bool: return v.as_bool();
+    case json::Kind::Unsigned: return v.as_unsigned();
+    case json::Kind::Negative: return v.as_negative();
+    case json::Kind::Double: return v.as_double_value();
+    case json::Kind::String: return v.as_string();
+    case json::Kind::Array: {
+      nlohmann::json a = nlohmann::json::array();
+      for (const auto& e : v.as_array()) a.push_back(to_nlohmann(e));
+      return a;
+    }
+    case json::Kind::Object: {
+      nlohmann::json o = nlohmann::json::object();
+      for (const auto& [k, e] : v.as_object()) o[k] = to_nlohmann(e);
+      return o;
+    }
+  }
+  return nullptr;
+}
+
+// Every row is rated against the same text size, so the rates compare
+// directly: bytes/s of that text, and seconds per event.
+void rate(benchmark::State& state) {
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["bytes/s"] =
+      benchmark::Counter(static_cast<double>(events_text().size()) * n, benchmark::Counter::kIsRate);
+  state.counters["per_event"] =
+      benchmark::Counter(static_cast<double>(kEvents) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_typed_read(benchmark::State& state) {
+  const std::string& text = events_text();
+  for (auto _ : state) {
+    auto v = records::from_json<std::vector<model::Event>>(text);
+    if (!v || v->size() != kEvents) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(v);
+  }
+  rate(state);
+}
+
+void BM_tracked_read(benchmark::State& state) {
+  const std::string& text = events_text();
+  for (auto _ : state) {
+    records::IgnoredKeySet ignored;
+    auto v = records::from_json_tracked<std::vector<model::Event>>(text, ignored);
+    if (!v || !ignored.empty()) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(v);
+  }
+  rate(state);
+}
+
+void BM_typed_write(benchmark::State& state) {
+  const auto& v = events();
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    records::append_json(out, v);
+    benchmark::DoNotOptimize(out.data());
+  }
+  if (out != events_text()) state.SkipWithError("write differs");
+  rate(state);
+}
+
+void BM_value_tree_write(benchmark::State& state) {
+  const auto& v = events();
+  for (auto _ : state) {
+    json::Value tree = records::to_value(v);
+    benchmark::DoNotOptimize(tree);
+  }
+  rate(state);
+}
+
+void BM_generic_parse(benchmark::State& state) {
+  const std::string& text = events_text();
+  for (auto _ : state) {
+    auto tree = json::parse(text);
+    if (!tree) state.SkipWithError("parse failed");
+    benchmark::DoNotOptimize(tree);
+  }
+  rate(state);
+}
+
+void BM_nlohmann_dump(benchmark::State& state) {
+  const nlohmann::json tree = to_nlohmann(records::to_value(events()));
+  for (auto _ : state) {
+    std::string out = tree.dump();
+    benchmark::DoNotOptimize(out.data());
+  }
+  rate(state);
+}
+
+BENCHMARK(BM_typed_read)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_tracked_read)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_typed_write)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_value_tree_write)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_generic_parse)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_nlohmann_dump)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Keeps the console output and remembers each benchmark's time per event (the
+// median when repetitions are asked for, else the last run).
+class TimeReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      auto it = run.counters.find("per_event");
+      if (it == run.counters.end()) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type != Run::RT_Iteration && !median) continue;
+      Entry& e = seconds_per_event[run.run_name.function_name];
+      if (median || !e.from_median) e = Entry{it->second.value, median};
+    }
+  }
+
+  struct Entry {
+    double s = 0;
+    bool from_median = false;
+  };
+  std::map<std::string, Entry> seconds_per_event;
+};
+
+void print_summary(const TimeReporter& reporter) {
+  auto secs = [&](const char* name) {
+    auto it = reporter.seconds_per_event.find(name);
+    return it == reporter.seconds_per_event.end() ? 0.0 : it->second.s * kEvents;
+  };
+  const double mb = static_cast<double>(events_text().size()) / 1e6;
+  fmt::print("\n{} events, {:.1f} MB of compact JSON\n", kEvents, mb);
+  fmt::print("{:<22} {:>10} {:>10}\n", "", "ns/event", "MB/s");
+  const char* const rows[][2] = {{"typed read", "BM_typed_read"},         {"path-tracking read", "BM_tracked_read"},
+                                 {"typed write", "BM_typed_write"},       {"value-tree write", "BM_value_tree_write"},
+                                 {"json::parse", "BM_generic_parse"},     {"nlohmann dump", "BM_nlohmann_dump"}};
+  for (const auto& r : rows) {
+    const double s = secs(r[1]);
+    if (s <= 0) fmt::print("{:<22} {:>10} {:>10}\n", r[0], "-", "-");
+    else fmt::print("{:<22} {:>10.1f} {:>10.1f}\n", r[0], s * 1e9 / kEvents, mb / s);
+  }
+  auto goal = [](const char* what, double ratio, const char* rule, bool met) {
+    fmt::print("{:<44} {:>6.2f}  {}\n", what, ratio, met ? "met" : fmt::format("MISSED ({})", rule));
+  };
+  const double read = secs("BM_typed_read"), tracked = secs("BM_tracked_read"), parse = secs("BM_generic_parse");
+  const double write = secs("BM_typed_write"), dump = secs("BM_nlohmann_dump");
+  fmt::print("\nGoals\n");
+  if (read > 0 && parse > 0)
+    goal("typed read time / json::parse time", read / parse, "goal <= 1.00", read <= parse);
+  if (read > 0 && tracked > 0)
+    goal("path-tracking read time / typed read time", tracked / read, "goal <= 1.50", tracked <= 1.5 * read);
+  if (write > 0 && dump > 0)
+    goal("nlohmann dump time / typed write time", dump / write, "goal >= 3.00", dump >= 3.0 * write);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // The text is built once before any timing, and one untimed read grows the
+  // heap so that the first benchmark does not pay for it alone.
+  (void)records::from_json<std::vector<model::Event>>(events_text());
+  TimeReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  print_summary(reporter);
+  return 0;
+}
