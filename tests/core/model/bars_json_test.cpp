@@ -7,7 +7,7 @@
 #include <string>
 
 #include "model/bars_json.h"
-#include "record_cases.h"
+#include "support/record_cases.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/staves_json.h"
-#include "record_cases.h"
+#include "support/record_cases.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "json/reader.h"
 #include "pitch/pitch_json.h"
 #include "records/api.h"
+#include "support/record_cases.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ struct Case {
   std::string_view expected;  // written back, or the message
 };
 
-template <class T>
-std::string read_back(std::string_view text) {
-  auto v = records::from_json<T>(text);
-  return v ? records::to_json(*v) : v.error().to_string();
-}
+using record_cases::read_back;
 
 TEST(RationalJson, Forms) {
   const Case cases[] = {

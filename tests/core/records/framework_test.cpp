@@ -13,6 +13,7 @@
 #include "json/writer.h"
 #include "rational/rational_json.h"
 #include "records/api.h"
+#include "support/record_cases.h"
 #include "records/enums.h"
 
 namespace fixture {
@@ -103,12 +104,7 @@ namespace {
 
 using records::from_json;
 
-template <class T>
-std::string read_back(std::string_view text) {
-  auto v = from_json<T>(text);
-  if (!v) return v.error().to_string();
-  return records::to_json(*v);
-}
+using record_cases::read_back;
 
 struct Case {
   std::string_view input;
