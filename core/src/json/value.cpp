@@ -24,8 +24,21 @@ bool operator==(const Number& a, const Number& b) {
 }
 
 namespace {
+
+// Byte order of keys, as std::string_view compares them; inline because keys
+// are short and mostly differ early.
+bool key_less(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto x = static_cast<unsigned char>(a[k]);
+    const auto y = static_cast<unsigned char>(b[k]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
 struct KeyLess {
-  bool operator()(const Object::Member& m, std::string_view k) const { return std::string_view(m.first) < k; }
+  bool operator()(const Object::Member& m, std::string_view k) const { return key_less(m.first, k); }
 };
 }  // namespace
 
@@ -45,7 +58,7 @@ Value* Object::find(std::string_view key) {
 }
 
 Value& Object::insert_or_assign(std::string key, Value value) {
-  if (members_.empty() || std::string_view(members_.back().first) < std::string_view(key)) {
+  if (members_.empty() || key_less(members_.back().first, key)) {
     members_.emplace_back(std::move(key), std::move(value));
     return members_.back().second;
   }
@@ -73,7 +86,7 @@ Object Object::from_unsorted(std::vector<Member> members) {
   Object o;
   bool sorted = true;
   for (std::size_t i = 1; i < members.size(); ++i) {
-    if (!(std::string_view(members[i - 1].first) < std::string_view(members[i].first))) {
+    if (!key_less(members[i - 1].first, members[i].first)) {
       sorted = false;
       break;
     }
@@ -81,7 +94,7 @@ Object Object::from_unsorted(std::vector<Member> members) {
   if (!sorted) {
     // Stable, so that of equal keys the later member stays last and wins.
     std::stable_sort(members.begin(), members.end(),
-                     [](const Member& a, const Member& b) { return std::string_view(a.first) < std::string_view(b.first); });
+                     [](const Member& a, const Member& b) { return key_less(a.first, b.first); });
     std::size_t out = 0;
     for (std::size_t i = 0; i < members.size(); ++i) {
       if (i + 1 < members.size() && members[i].first == members[i + 1].first) continue;
@@ -96,13 +109,11 @@ Object Object::from_unsorted(std::vector<Member> members) {
 
 bool operator==(const Object& a, const Object& b) { return a.members_ == b.members_; }
 
-Value::Value(Number n) {
-  switch (n.type) {
-    case Number::Type::Unsigned: v_ = n.u; break;
-    case Number::Type::Negative: v_ = n.i; break;
-    case Number::Type::Double: v_ = n.d; break;
-  }
-}
+// Initialised in place: assigning would first visit and destroy the null.
+Value::Value(Number n)
+    : v_(n.type == Number::Type::Unsigned   ? decltype(v_)(std::in_place_type<std::uint64_t>, n.u)
+         : n.type == Number::Type::Negative ? decltype(v_)(std::in_place_type<std::int64_t>, n.i)
+                                            : decltype(v_)(std::in_place_type<double>, n.d)) {}
 
 Number Value::as_number() const {
   switch (kind()) {

@@ -1,8 +1,11 @@
 #include "json/writer.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
-#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "json/number_digits.h"
@@ -25,57 +28,156 @@ constexpr auto kEscape = [] {
   t['\\'] = '\\';
   return t;
 }();
-}  // namespace
 
-void write_string(std::string& out, std::string_view s) {
-  out.reserve(out.size() + s.size() + 2);
-  out += '"';
-  const char* p = s.data();
-  const char* end = p + s.size();
-  const char* run = p;
-  for (; p != end; ++p) {
-    char e = kEscape[static_cast<unsigned char>(*p)];
-    if (e == 0) continue;
-    out.append(run, p);
-    if (e == 'u') {
-      const char buf[6] = {'\\', 'u', '0', '0', kHex[(*p >> 4) & 0xf], kHex[*p & 0xf]};
-      out.append(buf, 6);
-    } else {
-      const char buf[2] = {'\\', e};
-      out.append(buf, 2);
-    }
-    run = p + 1;
+// Appends to a string through a raw cursor that the writing functions pass
+// along and return (so that it stays in a register): the string is grown
+// ahead in zero-filled steps that grow with the output, and cut back to what
+// was written when the sink goes. Saves a capacity check and a length update
+// in memory per token against appending piece by piece.
+class Sink {
+ public:
+  explicit Sink(std::string& out) : out_(out), pos_(out.size()), start_(pos_) {
+    end_ = out_.data() + out_.size();
   }
-  out.append(run, end);
-  out += '"';
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
+  ~Sink() { out_.resize(pos_); }
+
+  char* begin() { return out_.data() + pos_; }
+  // The cursor, moved if need be, with at least `n` bytes to write there.
+  char* room(char* p, std::size_t n) {
+    if (static_cast<std::size_t>(end_ - p) < n) p = grow(p, n);
+    return p;
+  }
+  void finish(char* p) { pos_ = static_cast<std::size_t>(p - out_.data()); }
+
+ private:
+  char* grow(char* p, std::size_t n) {
+    pos_ = static_cast<std::size_t>(p - out_.data());  // all written so far, should growing fail
+    out_.resize(pos_ + n + std::clamp<std::size_t>(pos_ - start_, 256, 1 << 15));
+    end_ = out_.data() + out_.size();
+    return out_.data() + pos_;
+  }
+
+  std::string& out_;
+  std::size_t pos_;
+  std::size_t start_;
+  char* end_;
+};
+
+// True when no byte of the word needs an escape.
+constexpr bool plain_word(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  const std::uint64_t quote = w ^ (kOnes * '"');
+  const std::uint64_t backslash = w ^ (kOnes * '\\');
+  return ((((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((w - kOnes * 0x20) & ~w)) & kHigh) == 0;
 }
 
-void write_u64(std::string& out, std::uint64_t v) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+std::uint64_t load8(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+std::uint32_t load4(const char* p) {
+  std::uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
 }
 
-void write_i64(std::string& out, std::int64_t v) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+// True when no byte of `s` needs an escape. Eight bytes at a time; a short
+// text is read as words of its own bytes, some read twice.
+bool plain(std::string_view s) {
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    if (n >= 8) {
+      for (std::size_t i = 0; i + 8 < n; i += 8)
+        if (!plain_word(load8(p + i))) return false;
+      return plain_word(load8(p + n - 8));
+    }
+    if (n >= 4) return plain_word(load4(p) | std::uint64_t{load4(p + n - 4)} << 32);
+    if (n > 0) {
+      const auto b = [&](std::size_t k) { return std::uint64_t{static_cast<unsigned char>(p[k])}; };
+      const std::uint64_t x = b(0) | b(n / 2) << 8 | b(n - 1) << 16;
+      return plain_word(x | x << 24 | (x & 0xff) << 48 | (x & 0xff) << 56);
+    }
+    return true;
+  } else {
+    for (char c : s)
+      if (kEscape[static_cast<unsigned char>(c)] != 0) return false;
+    return true;
+  }
 }
 
-void write_f64(std::string& out, double v) {
+// Copies with a few fixed-size moves up to 16 bytes (no call for the short
+// texts that make up most of a document), memcpy beyond.
+void copy_text(char* d, const char* s, std::size_t n) {
+  if (n > 16) {
+    std::memcpy(d, s, n);
+  } else if (n >= 8) {
+    const std::uint64_t a = load8(s), b = load8(s + n - 8);
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + n - 8, &b, 8);
+  } else if (n >= 4) {
+    const std::uint32_t a = load4(s), b = load4(s + n - 4);
+    std::memcpy(d, &a, 4);
+    std::memcpy(d + n - 4, &b, 4);
+  } else if (n > 0) {
+    d[0] = s[0];
+    d[n / 2] = s[n / 2];
+    d[n - 1] = s[n - 1];
+  }
+}
+
+// The quoted, escaped string, and `tail` after it when not 0.
+char* put_string(Sink& out, char* p, std::string_view s, char tail = 0) {
+  const std::size_t n = s.size();
+  if (plain(s)) {
+    p = out.room(p, n + 3);
+    *p++ = '"';
+    copy_text(p, s.data(), n);
+    p += n;
+    *p++ = '"';
+    if (tail) *p++ = tail;
+    return p;
+  }
+  p = out.room(p, 6 * n + 3);  // \u00XX at most per byte
+  *p++ = '"';
+  for (char c : s) {
+    const char e = kEscape[static_cast<unsigned char>(c)];
+    if (e == 0) {
+      *p++ = c;
+    } else if (e == 'u') {
+      const char buf[6] = {'\\', 'u', '0', '0', kHex[(c >> 4) & 0xf], kHex[c & 0xf]};
+      std::memcpy(p, buf, 6);
+      p += 6;
+    } else {
+      *p++ = '\\';
+      *p++ = e;
+    }
+  }
+  *p++ = '"';
+  if (tail) *p++ = tail;
+  return p;
+}
+
+// The one number layout of stored documents (see write_f64); 40 bytes are
+// enough.
+char* f64_chars(char* o, double v) {
   if (!std::isfinite(v)) {
-    out += "null";
-    return;
+    std::memcpy(o, "null", 4);
+    return o + 4;
   }
   if (v == 0.0) {
-    out += std::signbit(v) ? "-0.0" : "0.0";
-    return;
+    const char* z = std::signbit(v) ? "-0.0" : "0.0";
+    const std::size_t len = std::strlen(z);
+    std::memcpy(o, z, len);
+    return o + len;
   }
   ShortestDigits sd = shortest_digits(v);
   const int k = sd.count;
   const int e = sd.exponent;  // value = d1.d2...dk x 10^e
-  char buf[40];
-  char* o = buf;
   if (sd.negative) *o++ = '-';
   if (e >= -5 && e <= 15) {
     if (e >= 0) {
@@ -108,9 +210,119 @@ void write_f64(std::string& out, double v) {
     }
     *o++ = 'e';
     *o++ = e < 0 ? '-' : '+';
-    o = std::to_chars(o, buf + sizeof buf, e < 0 ? -e : e).ptr;
+    o = std::to_chars(o, o + 8, e < 0 ? -e : e).ptr;
   }
-  out.append(buf, o);
+  return o;
+}
+
+// Starts loading the elements or members a value holds, so that the cache
+// misses of a container's children overlap instead of following each other.
+// Always inlined: as functions of their own, GCC takes these for pure and
+// drops the calls.
+[[gnu::always_inline]] inline void prefetch_bytes(const void* p, std::size_t n) {
+  const char* c = static_cast<const char*>(p);
+  for (std::size_t k = 0; k < std::min<std::size_t>(n, 1024); k += 64) __builtin_prefetch(c + k);
+}
+
+[[gnu::always_inline]] inline void prefetch_contents(const Value& v) {
+  switch (v.kind()) {
+    case Kind::Array: {
+      const Array& a = v.as_array();
+      if (!a.empty()) prefetch_bytes(a.data(), a.size() * sizeof(Value));
+      return;
+    }
+    case Kind::Object: {
+      const Object& o = v.as_object();
+      if (!o.empty()) prefetch_bytes(&*o.begin(), o.size() * sizeof(Object::Member));
+      return;
+    }
+    default: return;
+  }
+}
+
+char* put_compact(Sink& out, char* p, const Value& v) {
+  switch (v.kind()) {
+    case Kind::Null:
+      p = out.room(p, 4);
+      std::memcpy(p, "null", 4);
+      return p + 4;
+    case Kind::Bool:
+      p = out.room(p, 5);
+      if (v.as_bool()) {
+        std::memcpy(p, "true", 4);
+        return p + 4;
+      }
+      std::memcpy(p, "false", 5);
+      return p + 5;
+    case Kind::Unsigned:
+      p = out.room(p, 24);
+      return std::to_chars(p, p + 24, v.as_unsigned()).ptr;
+    case Kind::Negative:
+      p = out.room(p, 24);
+      return std::to_chars(p, p + 24, v.as_negative()).ptr;
+    case Kind::Double: return f64_chars(out.room(p, 40), v.as_double_value());
+    case Kind::String: return put_string(out, p, v.as_string());
+    case Kind::Array: {
+      const Array& a = v.as_array();
+      p = out.room(p, 1);
+      *p++ = '[';
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        if (i + 1 < a.size()) prefetch_contents(a[i + 1]);
+        if (i != 0) {
+          p = out.room(p, 1);
+          *p++ = ',';
+        }
+        p = put_compact(out, p, a[i]);
+      }
+      p = out.room(p, 1);
+      *p++ = ']';
+      return p;
+    }
+    case Kind::Object: {
+      const Object& o = v.as_object();
+      for (const auto& m : o) prefetch_contents(m.second);
+      p = out.room(p, 1);
+      *p++ = '{';
+      bool first = true;
+      for (const auto& [k, e] : o) {
+        if (!first) {
+          p = out.room(p, 1);
+          *p++ = ',';
+        }
+        first = false;
+        p = put_string(out, p, k, ':');
+        p = put_compact(out, p, e);
+      }
+      p = out.room(p, 1);
+      *p++ = '}';
+      return p;
+    }
+  }
+  return p;
+}
+
+}  // namespace
+
+void write_string(std::string& out, std::string_view s) {
+  Sink sink(out);
+  sink.finish(put_string(sink, sink.begin(), s));
+}
+
+void write_u64(std::string& out, std::uint64_t v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void write_i64(std::string& out, std::int64_t v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void write_f64(std::string& out, double v) {
+  char buf[40];
+  out.append(buf, f64_chars(buf, v));
 }
 
 std::string format_f64(double v) {
@@ -120,38 +332,8 @@ std::string format_f64(double v) {
 }
 
 void write_compact(std::string& out, const Value& v) {
-  switch (v.kind()) {
-    case Kind::Null: out += "null"; return;
-    case Kind::Bool: out += v.as_bool() ? "true" : "false"; return;
-    case Kind::Unsigned: write_u64(out, v.as_unsigned()); return;
-    case Kind::Negative: write_i64(out, v.as_negative()); return;
-    case Kind::Double: write_f64(out, v.as_double_value()); return;
-    case Kind::String: write_string(out, v.as_string()); return;
-    case Kind::Array: {
-      out += '[';
-      bool first = true;
-      for (const Value& e : v.as_array()) {
-        if (!first) out += ',';
-        first = false;
-        write_compact(out, e);
-      }
-      out += ']';
-      return;
-    }
-    case Kind::Object: {
-      out += '{';
-      bool first = true;
-      for (const auto& [k, e] : v.as_object()) {
-        if (!first) out += ',';
-        first = false;
-        write_string(out, k);
-        out += ':';
-        write_compact(out, e);
-      }
-      out += '}';
-      return;
-    }
-  }
+  Sink sink(out);
+  sink.finish(put_compact(sink, sink.begin(), v));
 }
 
 namespace {
