@@ -576,18 +576,6 @@ Error Reader::peek_invalid_type(std::string_view expected) {
 
 namespace {
 
-// Byte order of keys, as std::string_view compares them; inline because keys
-// are short and mostly differ early.
-bool key_less(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t k = 0; k < n; ++k) {
-    const auto x = static_cast<unsigned char>(a[k]);
-    const auto y = static_cast<unsigned char>(b[k]);
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
-}
-
 // Builds value trees in two steps per array or object: its values are first
 // noted as small plain records (scalars by value, text by position, finished
 // containers by their place on a stack), and once its end is found it is

@@ -25,18 +25,6 @@ bool operator==(const Number& a, const Number& b) {
 
 namespace {
 
-// Byte order of keys, as std::string_view compares them; inline because keys
-// are short and mostly differ early.
-bool key_less(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t k = 0; k < n; ++k) {
-    const auto x = static_cast<unsigned char>(a[k]);
-    const auto y = static_cast<unsigned char>(b[k]);
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
-}
-
 struct KeyLess {
   bool operator()(const Object::Member& m, std::string_view k) const { return key_less(m.first, k); }
 };

@@ -15,6 +15,18 @@ namespace json {
 
 class Value;
 
+// Byte order of object keys, as std::string_view compares them; written out
+// because keys are short and mostly differ early.
+inline bool key_less(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto x = static_cast<unsigned char>(a[k]);
+    const auto y = static_cast<unsigned char>(b[k]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
 enum class Kind : std::uint8_t { Null, Bool, Unsigned, Negative, Double, String, Array, Object };
 
 using Array = std::vector<Value>;
