@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "json/reader.h"
+#include "json/text_scan.h"
 #include "json/value.h"
 #include "json/writer.h"
 
@@ -63,7 +64,7 @@ class TextSinkT {
 
   void begin_struct(std::string_view) { open('{'); }
   void field(std::string_view key) {
-    if (!Pretty && !needs_escape(key)) {
+    if (!Pretty && json::text::is_plain(key)) {
       // The common case in one step: [,]"key":
       const bool comma = !first_.back();
       first_.back() = 0;
@@ -73,7 +74,7 @@ class TextSinkT {
         p += at;
         if (comma) *p++ = ',';
         *p++ = '"';
-        copy_short(p, key);
+        json::text::copy_text(p, key.data(), key.size());
         p += key.size();
         p[0] = '"';
         p[1] = ':';
@@ -140,56 +141,11 @@ class TextSinkT {
   TextSinkT(std::string& buffer, ByteOutput& stream) : out_(buffer), stream_(&stream) {}
 
  private:
-  // Copies without a library call for the short texts that dominate records.
-  static void copy_short(char* d, std::string_view s) {
-    const char* p = s.data();
-    const std::size_t n = s.size();
-    if (n >= 16) {
-      std::memcpy(d, p, n);
-    } else if (n >= 8) {
-      std::uint64_t a, b;
-      std::memcpy(&a, p, 8);
-      std::memcpy(&b, p + n - 8, 8);
-      std::memcpy(d, &a, 8);
-      std::memcpy(d + n - 8, &b, 8);
-    } else if (n >= 4) {
-      std::uint32_t a, b;
-      std::memcpy(&a, p, 4);
-      std::memcpy(&b, p + n - 4, 4);
-      std::memcpy(d, &a, 4);
-      std::memcpy(d + n - 4, &b, 4);
-    } else if (n != 0) {
-      d[0] = p[0];
-      d[n / 2] = p[n / 2];
-      d[n - 1] = p[n - 1];
-    }
-  }
-
   void scalar(std::string_view s) { out_.append(s); }
-
-  // Whether a text holds a byte that JSON strings escape (below 0x20, '"' or
-  // '\\'); eight bytes at a time.
-  static bool needs_escape(std::string_view s) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-    auto has_zero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHigh) != 0; };
-    const char* p = s.data();
-    std::size_t n = s.size();
-    for (; n >= 8; p += 8, n -= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p, 8);
-      if (((w - kOnes * 0x20) & ~w & kHigh) != 0 || has_zero(w ^ (kOnes * '"')) || has_zero(w ^ (kOnes * '\\')))
-        return true;
-    }
-    for (; n != 0; ++p, --n) {
-      const auto c = static_cast<unsigned char>(*p);
-      if (c < 0x20 || c == '"' || c == '\\') return true;
-    }
-    return false;
-  }
 
   // Text without escapes is copied in one step; the engine escapes the rest.
   void quoted(std::string_view s) {
-    if (needs_escape(s)) {
+    if (!json::text::is_plain(s)) {
       json::write_string(out_, s);
       return;
     }
@@ -199,7 +155,7 @@ class TextSinkT {
     // so the wanted size is kept here.
     out_.resize_and_overwrite(size, [&](char* p, std::size_t) {
       p[at] = '"';
-      copy_short(p + at + 1, s);
+      json::text::copy_text(p + at + 1, s.data(), s.size());
       p[size - 1] = '"';
       return size;
     });
