@@ -438,7 +438,6 @@ int main(int argc, char** argv) {
   // layout does not depend on which benchmark happened to run before.
   our_tree();
   their_tree();
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
