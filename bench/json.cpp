@@ -54,7 +54,8 @@ class ScoreWriter {
     out_.reserve(target + target / 16);
     out_ += R"j({"format":"score","version":3,"title":"S\u00e9r\u00e9nade \"Nr. 1\" \u2014 Grüße aus Köln",)j";
     out_ += R"j("composer":"Anonyme (1750–1810)","subtitle":"für Violine\tund Klavier\n2. Satz",)j";
-    out_ += R"j("meta":{"created":"2024-05-01T12:00:00Z","tempo":72.5,"swing":0.6666666666666666,"draft":true,"license":null},)j";
+    out_ += R"j("meta":{"created":"2024-05-01T12:00:00Z","tempo":72.5,"swing":0.6666666666666666,)j";
+    out_ += R"j("draft":true,"license":null},)j";
     out_ += "\"measures\":[\n";
     for (std::uint64_t m = 1; out_.size() < target; ++m) {
       if (m > 1) out_ += ",\n";
@@ -229,6 +230,15 @@ class ScoreWriter {
     out_ += ',';
     key("grace");
     out_ += rng_.percent(5) ? "true" : "null";
+    if (rng_.percent(10)) {
+      // Doubles of many distinct values too, not only a few repeated ones.
+      out_ += ',';
+      key("gap");
+      char digits[8];
+      std::snprintf(digits, sizeof digits, "%05u", static_cast<unsigned>(rng_.below(100000)));
+      out_ += "0.";
+      out_ += digits;
+    }
     if (rng_.percent(8)) {
       out_ += ',';
       key("lyric");
@@ -284,10 +294,9 @@ void set_rate(benchmark::State& state, std::size_t bytes) {
   state.counters["MB/s"] = benchmark::Counter(total / 1e6, benchmark::Counter::kIsRate);
 }
 
-// Every benchmark does its work once untimed first: runs of different
-// benchmarks are interleaved, and this leaves the heap as the measured
-// iterations will find it. Freeing a tree is left out of the reading time
-// for both libraries.
+// Every benchmark does its work once untimed first, which leaves the heap as
+// the measured iterations will find it. Freeing a tree is left out of the
+// reading time for both libraries.
 
 void BM_our_read(benchmark::State& state) {
   const std::string& text = score_text();
@@ -363,9 +372,13 @@ void configure(benchmark::internal::Benchmark* b) {
       ->ReportAggregatesOnly(true);
 }
 
+// Each pair runs back to back, so that a slow spell of the machine tends to
+// fall on both sides of a ratio. (Interleaving the runs at random would mix
+// the heaps: a parse just after the other library's is slowed by the free
+// lists that one left.)
 BENCHMARK(BM_our_read)->Apply(configure);
-BENCHMARK(BM_our_write)->Apply(configure);
 BENCHMARK(BM_nlohmann_parse)->Apply(configure);
+BENCHMARK(BM_our_write)->Apply(configure);
 BENCHMARK(BM_nlohmann_dump)->Apply(configure);
 
 // Keeps the console output and remembers each benchmark's MB/s: the median
@@ -410,10 +423,11 @@ void print_summary(const RateReporter& reporter) {
     fmt::print("{:<6} {:>12.1f} {:>12.1f} {:>7.2f}x  goal >= {:.0f}x: {}\n", what, ours, theirs, ratio, kGoalRatio,
                ratio >= kGoalRatio ? "met" : "MISSED");
   };
-  fmt::print("\nJSON text: {:.1f} MB read; written: ours {:.1f} MB, nlohmann {:.1f} MB (median of runs)\n",
+  fmt::print("\nJSON text read: {:.1f} MB; written: ours {:.1f} MB, nlohmann {:.1f} MB\n",
              static_cast<double>(score_text().size()) / 1e6, static_cast<double>(g_our_out_bytes) / 1e6,
              static_cast<double>(g_their_out_bytes) / 1e6);
-  fmt::print("{:<6} {:>12} {:>12} {:>8}\n", "", "ours MB/s", "nlohmann", "ratio");
+  fmt::print("MB/s, median of {} runs of {} iterations:\n", kRepetitions, kIterations);
+  fmt::print("{:<6} {:>12} {:>12} {:>8}\n", "", "ours", "nlohmann", "ratio");
   row("read", our_read, their_read);
   row("write", our_write, their_write);
 }
@@ -425,15 +439,8 @@ int main(int argc, char** argv) {
   // back to the kernel, and every run would fault hundreds of MB in again
   // and measure the kernel rather than the libraries.
   mallopt(M_TRIM_THRESHOLD, INT_MAX);
-  // Repetitions of the four benchmarks interleaved at random, so that a slow
-  // spell of the machine does not fall on one side of a ratio only; given
-  // flags come later and win.
-  std::vector<char*> args(argv, argv + argc);
-  static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int n = static_cast<int>(args.size());
-  benchmark::Initialize(&n, args.data());
-  if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // The trees the writers walk are built up front in a fresh heap, so their
   // layout does not depend on which benchmark happened to run before.
   our_tree();

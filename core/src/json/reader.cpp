@@ -57,7 +57,8 @@ constexpr auto kStringStop = [] {
 // Index of the first byte from `i` on that is a string stop byte (or `n`);
 // ORs the bytes passed over into `seen`, so that a caller can tell whether
 // any was non-ASCII. Eight bytes at a time: no branch per byte.
-[[gnu::always_inline]] inline std::size_t scan_string(const char* p, std::size_t i, std::size_t n, std::uint64_t& seen) {
+[[gnu::always_inline]] inline std::size_t scan_string(const char* p, std::size_t i, std::size_t n,
+                                                      std::uint64_t& seen) {
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kHigh = 0x8080808080808080ull;
@@ -773,13 +774,44 @@ class TreeBuilder {
   // A string body after its opening quote.
   [[gnu::always_inline]] bool parse_string(std::string_view& out, std::size_t& pos) {
     const std::size_t start = pos;
-    std::uint64_t seen = 0;
-    const std::size_t end = scan_string(p_, start, n_, seen);
-    if (end < n_ && p_[end] == '"') {
-      out = std::string_view(p_ + start, end - start);
-      if (!check_utf8_ || !non_ascii(seen) || is_valid_utf8(out)) {
-        pos = end + 1;
-        return true;
+    if constexpr (std::endian::native == std::endian::little) {
+      // As scan_string, but the masks also tell whether the first stop byte
+      // is the closing quote, without loading it again.
+      constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+      constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+      std::uint64_t seen = 0;
+      for (std::size_t i = start; n_ - i >= 8; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p_ + i, 8);
+        const std::uint64_t quote = w ^ (kOnes * '"');
+        const std::uint64_t backslash = w ^ (kOnes * '\\');
+        const std::uint64_t quotes = (quote - kOnes) & ~quote & kHigh;
+        const std::uint64_t stop = quotes | ((((backslash - kOnes) & ~backslash) | ((w - kOnes * 0x20) & ~w)) & kHigh);
+        if (stop == 0) {
+          seen |= w;
+          continue;
+        }
+        const std::uint64_t first = stop & (0 - stop);
+        if ((first & quotes) == 0) break;  // a backslash or a control byte: the reader's case
+        const int k = std::countr_zero(stop) >> 3;
+        seen |= w & ((std::uint64_t{1} << (8 * k)) - 1);
+        const std::size_t end = i + static_cast<std::size_t>(k);
+        out = std::string_view(p_ + start, end - start);
+        if (!check_utf8_ || !non_ascii(seen) || is_valid_utf8(out)) {
+          pos = end + 1;
+          return true;
+        }
+        break;
+      }
+    } else {
+      std::uint64_t seen = 0;
+      const std::size_t end = scan_string(p_, start, n_, seen);
+      if (end < n_ && p_[end] == '"') {
+        out = std::string_view(p_ + start, end - start);
+        if (!check_utf8_ || !non_ascii(seen) || is_valid_utf8(out)) {
+          pos = end + 1;
+          return true;
+        }
       }
     }
     auto r = by_reader(pos, [&] { return r_.parse_string(); });
@@ -1117,7 +1149,8 @@ class TreeBuilder {
       if (!shapes_) shapes_ = std::make_unique_for_overwrite<Shape[]>(kShapeSlots);
       shape = &shapes_[hash >> 58];  // the best mixed bits, one of 64
       bool same = shape->n == n;
-      for (std::size_t i = 0; i < n && same; ++i) same = shape->prefix[i] == e[i].prefix && shape->len[i] == e[i].key_len;
+      for (std::size_t i = 0; i < n && same; ++i)
+        same = shape->prefix[i] == e[i].prefix && shape->len[i] == e[i].key_len;
       if (same) {
         members.reserve(shape->kept);
         for (std::size_t i = 0; i < shape->kept; ++i) put(e[shape->pick[i]]);

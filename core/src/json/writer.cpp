@@ -98,6 +98,22 @@ char* put_string(Sink& out, char* p, std::string_view s, char tail = 0) {
   return p;
 }
 
+// The text of recently written doubles, by their bits: documents repeat a
+// few values (velocities, offsets) over and over, and finding the shortest
+// digits is the costliest step of writing one. Zero bits (0.0) never get
+// here, so a zeroed slot is empty.
+struct F64Memo {
+  struct Slot {
+    std::uint64_t bits;
+    char text[31];
+    std::uint8_t len;
+  };
+  Slot slots[64];
+};
+thread_local F64Memo f64_memo;
+
+char* f64_layout(char* o, double v);
+
 // The one number layout of stored documents (see write_f64); 40 bytes are
 // enough.
 char* f64_chars(char* o, double v) {
@@ -111,6 +127,21 @@ char* f64_chars(char* o, double v) {
     std::memcpy(o, z, len);
     return o + len;
   }
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  F64Memo::Slot& slot = f64_memo.slots[(bits * 0x9e3779b97f4a7c15ull) >> 58];
+  if (slot.bits == bits) {
+    std::memcpy(o, slot.text, sizeof slot.text);
+    return o + slot.len;
+  }
+  char* end = f64_layout(o, v);
+  slot.bits = bits;
+  slot.len = static_cast<std::uint8_t>(end - o);
+  std::memcpy(slot.text, o, static_cast<std::size_t>(end - o));
+  return end;
+}
+
+// Shortest digits, positional or with an exponent; finite and non-zero `v`.
+char* f64_layout(char* o, double v) {
   ShortestDigits sd = shortest_digits(v);
   const int k = sd.count;
   const int e = sd.exponent;  // value = d1.d2...dk x 10^e
