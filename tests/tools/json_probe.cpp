@@ -15,7 +15,7 @@
 
 #include "json/reader.h"
 #include "json/writer.h"
-#include "records/registry.h"
+#include "model/probe_registry.h"
 #include "schema/canonical.h"
 
 int main(int argc, char** argv) {
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     else std::cout << schema::canonical_json(*v) << "\n" << schema::canonical_sha256(*v) << "\n";
     return 0;
   }
-  const records::ProbeEntry* entry = records::find_probe(mode);
+  const records::ProbeEntry* entry = model::find_probe(mode);
   if (!entry) {
     std::fprintf(stderr, "json_probe: unknown type %.*s\n", static_cast<int>(mode.size()), mode.data());
     return 2;

@@ -9,10 +9,20 @@
 
 namespace json {
 
+// What kind of failure an error is, so callers (the C interface above all)
+// can map it to a code without reading the message.
+enum class ErrorKind : std::uint8_t {
+  Data,    // well-formed input that does not fit the expected shape or range
+  Syntax,  // malformed JSON text
+  Eof,     // the text ended early
+  Io,      // the bytes could not be read at all
+};
+
 struct Error {
   std::string message;
   std::uint64_t line = 0;
   std::uint64_t column = 0;
+  ErrorKind kind = ErrorKind::Data;
 
   bool has_position() const { return line != 0; }
   // "<message> at line <l> column <c>", or the bare message without a position.

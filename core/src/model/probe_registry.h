@@ -1,0 +1,24 @@
+#pragma once
+// Every record type the core reads and writes, by name, for json_probe and the
+// generic record tests. Each record family lists its own types in its own
+// probe_<family>.cpp, which is also where that family's readers and writers
+// are instantiated for the probe.
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "records/probe.h"
+
+namespace model {
+
+std::span<const records::ProbeEntry> probe_value();
+std::span<const records::ProbeEntry> probe_bars();
+std::span<const records::ProbeEntry> probe_events();
+std::span<const records::ProbeEntry> probe_staves();
+
+// All families' entries, in a fixed order.
+const std::vector<records::ProbeEntry>& all_probes();
+const records::ProbeEntry* find_probe(std::string_view name);
+
+}  // namespace model
