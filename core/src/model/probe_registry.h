@@ -16,6 +16,13 @@ std::span<const records::ProbeEntry> probe_value();
 std::span<const records::ProbeEntry> probe_bars();
 std::span<const records::ProbeEntry> probe_events();
 std::span<const records::ProbeEntry> probe_staves();
+std::span<const records::ProbeEntry> probe_marks();
+std::span<const records::ProbeEntry> probe_notation();
+std::span<const records::ProbeEntry> probe_texts();
+std::span<const records::ProbeEntry> probe_ensemble();
+std::span<const records::ProbeEntry> probe_layout();
+std::span<const records::ProbeEntry> probe_bookkeeping();
+std::span<const records::ProbeEntry> probe_playback();
 
 // All families' entries, in a fixed order.
 const std::vector<records::ProbeEntry>& all_probes();

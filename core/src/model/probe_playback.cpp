@@ -1,0 +1,7 @@
+#include "model/probe_registry.h"
+
+namespace model {
+
+std::span<const records::ProbeEntry> probe_playback() { return {}; }
+
+}  // namespace model
