@@ -179,7 +179,7 @@ TEST(ParFanout, WithoutACallerClockEachTaskBuildsOneForTheDocument) {
     }
     ++on_workers;
     ASSERT_EQ(s.clocks, 1u);
-    EXPECT_EQ(s.top_clock->document, &kLarge);
+    EXPECT_EQ(s.top_document, &kLarge);
   }
   EXPECT_GT(on_workers, 0u);
 }

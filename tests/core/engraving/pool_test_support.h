@@ -73,7 +73,8 @@ struct Seen {
   std::thread::id thread;
   bool on_worker = false;
   std::size_t clocks = 0;
-  const Clock* top_clock = nullptr;
+  const Clock* top_clock = nullptr;  // compare only; a task's own clock is gone after it
+  const Document* top_document = nullptr;
   Spacing spacing;
 };
 
