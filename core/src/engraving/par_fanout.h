@@ -62,8 +62,8 @@ struct JobContext {
   // goes back first and the clock is popped after, also when `body` faults.
   template <class Body>
   void run(Body& body) const {
-    auto clock_scope = Traits::adopt_measure_clock(document, clock);
-    auto spacing_scope = Traits::adopt_spacing(spacing);
+    [[maybe_unused]] auto clock_scope = Traits::adopt_measure_clock(document, clock);
+    [[maybe_unused]] auto spacing_scope = Traits::adopt_spacing(spacing);
     body();
   }
 };
@@ -194,7 +194,7 @@ auto par_map(const Document& document, const Items& items, Step&& step) {
 // Calls step(k, item k) once for every k, with exclusive access to item k.
 template <FanoutDocument Document, std::ranges::random_access_range Items, class Step>
   requires std::ranges::sized_range<Items>
-void par_each_mut(const Document& document, Items& items, Step&& step) {
+void par_each_mut(const Document& document, Items&& items, Step&& step) {
   const std::size_t n = std::ranges::size(items);
   const auto first = std::ranges::begin(items);
   const std::size_t workers = par_workers(document, n);

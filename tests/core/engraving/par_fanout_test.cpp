@@ -29,6 +29,15 @@ struct StepFault : std::runtime_error {
 
 const Document kLarge{1 << 20};  // enough events for every thread count here
 
+// A record that notes the thread that copied it.
+struct CopyProbe {
+  CopyProbe() = default;
+  CopyProbe(const CopyProbe& other) : value(other.value), copied_on(std::this_thread::get_id()) {}
+  CopyProbe& operator=(const CopyProbe&) = default;
+  int value = 0;
+  std::thread::id copied_on;
+};
+
 // Uneven, order-sensitive work: a result that depends on the item alone.
 std::uint64_t mix(std::uint64_t x) {
   for (int i = 0; i < static_cast<int>(x % 13); ++i) x = x * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -106,6 +115,8 @@ TEST(ParFanout, SmallDocumentsAndSingleItemsStayOnTheCaller) {
       EXPECT_EQ(std::this_thread::get_id(), caller) << c.what;
     });
     EXPECT_EQ(engraving::par_clone(document, items), items) << c.what;
+    const std::vector<CopyProbe> probes(c.items);
+    for (const auto& copy : engraving::par_clone(document, probes)) EXPECT_EQ(copy.copied_on, caller) << c.what;
   }
   ThreadCount one(std::size_t{1});
   for (const auto& id : engraving::par_slice_map(numbers(1000), where)) EXPECT_EQ(id, caller);
@@ -235,6 +246,10 @@ TEST(ParFanout, AFanOutInsideAStepOnAWorkerRunsSeriallyAndReturns) {
   const auto sums = engraving::par_map(kLarge, items, with_company(entered, [&](std::uint64_t x) {
                                          const auto here = std::this_thread::get_id();
                                          const bool on_worker = pp::in_worker();
+                                         const std::vector<CopyProbe> probes(300);
+                                         for (const auto& copy : engraving::par_clone(kLarge, probes)) {
+                                           if (on_worker && copy.copied_on != here) throw StepFault(x);
+                                         }
                                          const auto parts = engraving::par_map(kLarge, inner, [&](std::uint64_t y) {
                                            // On a worker the inner map never leaves it.
                                            if (on_worker && std::this_thread::get_id() != here) throw StepFault(y);

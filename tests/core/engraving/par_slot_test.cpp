@@ -181,7 +181,7 @@ TEST(ParJoin, ResultsInArgumentOrderAndInlineOrderIsAThenB) {
   }
 }
 
-TEST(ParJoin, OnAWorkerBothRunInlineInOrder) {
+TEST(ParJoin, OnAWorkerJoinsAndSlotsRunInlineInOrder) {
   ThreadCount threads(std::size_t{8});
   std::atomic<bool> done{false};
   std::vector<std::thread::id> ran;
@@ -191,11 +191,18 @@ TEST(ParJoin, OnAWorkerBothRunInlineInOrder) {
     worker = std::this_thread::get_id();
     engraving::par_join([&] { ran.push_back(std::this_thread::get_id()); return 0; },
                         [&] { ran.push_back(std::this_thread::get_id()); return 0; });
+    // A slot started here queues nothing: it runs inside join, on this worker.
+    pp::Slot slot([&] { ran.push_back(std::this_thread::get_id()); return 0; });
+    auto guard = slot.start();
+    ran.push_back(std::thread::id());
+    std::move(guard).join();
   };
   pp::run(1, job, [&] { ASSERT_TRUE(wait_until([&] { return done.load(); })); });
-  ASSERT_EQ(ran.size(), 2u);
+  ASSERT_EQ(ran.size(), 4u);
   EXPECT_EQ(ran[0], worker);
   EXPECT_EQ(ran[1], worker);
+  EXPECT_EQ(ran[2], std::thread::id()) << "the slot ran before its join";
+  EXPECT_EQ(ran[3], worker);
 }
 
 TEST(ParJoin, AFaultOfBWinsOverAFaultOfA) {
