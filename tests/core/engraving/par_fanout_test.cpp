@@ -133,6 +133,21 @@ auto with_company(std::atomic<int>& entered, F f) {
   };
 }
 
+// Looks at the workers through a map that carries nothing: after any task,
+// faulted or not, a worker has no clock and no spacing of its own.
+void expect_workers_clean() {
+  ThreadCount count(std::size_t{8});
+  std::atomic<int> entered{0};
+  const auto seen = engraving::par_slice_map(numbers(64), with_company(entered, [](std::uint64_t) {
+                                               return pool_test::seen_here();
+                                             }));
+  for (const Seen& s : seen) {
+    if (!s.on_worker) continue;
+    EXPECT_EQ(s.clocks, 0u);
+    EXPECT_FALSE(s.spacing.has_value());
+  }
+}
+
 TEST(ParFanout, TasksSeeTheCallersClockAndSpacingAndGiveTheWorkerItsStateBack) {
   ThreadCount count(std::size_t{4});
   const auto items = numbers(64);
@@ -161,16 +176,7 @@ TEST(ParFanout, TasksSeeTheCallersClockAndSpacingAndGiveTheWorkerItsStateBack) {
   }
   EXPECT_GT(on_workers, 0u);
 
-  // The same workers, through a map that carries nothing: their own state is back.
-  std::atomic<int> entered_again{0};
-  const auto bare = engraving::par_slice_map(items, with_company(entered_again, [](std::uint64_t) {
-                                               return pool_test::seen_here();
-                                             }));
-  for (const Seen& s : bare) {
-    if (!s.on_worker) continue;
-    EXPECT_EQ(s.clocks, 0u);
-    EXPECT_FALSE(s.spacing.has_value());
-  }
+  expect_workers_clean();
 }
 
 TEST(ParFanout, WithoutACallerClockEachTaskBuildsOneForTheDocument) {
@@ -224,16 +230,7 @@ TEST(ParFanout, AStepFaultReachesTheCallerAndTheWorkersAreLeftClean) {
                    StepFault);
     }
   }
-  ThreadCount count(std::size_t{8});
-  std::atomic<int> entered{0};
-  const auto after = engraving::par_slice_map(items, with_company(entered, [](std::uint64_t) {
-                                                return pool_test::seen_here();
-                                              }));
-  for (const Seen& s : after) {
-    if (!s.on_worker) continue;
-    EXPECT_EQ(s.clocks, 0u);
-    EXPECT_FALSE(s.spacing.has_value());
-  }
+  expect_workers_clean();
 }
 
 TEST(ParFanout, AFanOutInsideAStepOnAWorkerRunsSeriallyAndReturns) {
