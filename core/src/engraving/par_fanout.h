@@ -192,8 +192,10 @@ auto par_map(const Document& document, const Items& items, Step&& step) {
 }
 
 // Calls step(k, item k) once for every k, with exclusive access to item k.
+// Items must be real objects: proxies such as vector<bool>'s would share
+// bytes between items handed to different threads.
 template <FanoutDocument Document, std::ranges::random_access_range Items, class Step>
-  requires std::ranges::sized_range<Items>
+  requires std::ranges::sized_range<Items> && std::is_lvalue_reference_v<std::ranges::range_reference_t<Items>>
 void par_each_mut(const Document& document, Items&& items, Step&& step) {
   const std::size_t n = std::ranges::size(items);
   const auto first = std::ranges::begin(items);

@@ -72,8 +72,8 @@ Pool start_pool(std::size_t wanted) {
   return pool;
 }
 
-Pool& global_pool() {
-  static Pool POOL = [] {
+const Pool& global_pool() {
+  static const Pool POOL = [] {
     const auto processors = available_processors();
     return start_pool(processors ? *processors - 1 : 0);
   }();

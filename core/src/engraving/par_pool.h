@@ -60,7 +60,7 @@ Pool start_pool(std::size_t wanted);
 
 // The process-wide pool, with one worker fewer than the processors; created on
 // the first call, once, even under concurrent first calls.
-Pool& global_pool();
+const Pool& global_pool();
 
 // True on pool workers, for the rest of their life.
 bool in_worker();
@@ -107,7 +107,7 @@ void run_invoke(void* job) {
 std::size_t task_count(const Pool& pool, std::size_t wanted);
 
 template <class Job, class Work>
-void run_on(Pool& pool, std::size_t wanted, Job& job, Work&& work) {
+void run_on(const Pool& pool, std::size_t wanted, Job& job, Work&& work) {
   const std::size_t n = task_count(pool, wanted);
   if (n == 0) {
     std::forward<Work>(work)();

@@ -37,7 +37,7 @@ class Slot {
   }
 
   // As `start`, on a given pool.
-  SlotGuard<F, R> start_on(Pool& pool) {
+  SlotGuard<F, R> start_on(const Pool& pool) {
     if (in_worker() || engrave_threads() < 2) return SlotGuard<F, R>(*this, nullptr);
     return offer(pool);
   }
@@ -57,7 +57,7 @@ class Slot {
  private:
   friend class SlotGuard<F, R>;
 
-  SlotGuard<F, R> offer(Pool& pool) {
+  SlotGuard<F, R> offer(const Pool& pool) {
     if (pool.workers == 0) return SlotGuard<F, R>(*this, nullptr);
     push_tasks(*pool.shared, Task{&Slot::invoke, this, &latch_}, 1);
     return SlotGuard<F, R>(*this, &pool);
@@ -109,7 +109,7 @@ class SlotGuard {
 
  private:
   friend class Slot<F, R>;
-  SlotGuard(Slot<F, R>& slot, Pool* pool) : slot_(slot), pool_(pool) {}
+  SlotGuard(Slot<F, R>& slot, const Pool* pool) : slot_(slot), pool_(pool) {}
 
   void withdraw() {
     if (const std::size_t withdrawn = cancel_latch(*pool_->shared, slot_.latch_); withdrawn > 0) {
@@ -118,7 +118,7 @@ class SlotGuard {
   }
 
   Slot<F, R>& slot_;
-  Pool* pool_;
+  const Pool* pool_;
   bool joined_ = false;
 };
 

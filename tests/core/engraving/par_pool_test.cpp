@@ -33,10 +33,10 @@ struct CallerFault : std::runtime_error {
 
 // A pool of its own for tests that need to know how many workers there are;
 // its workers idle for the rest of the test process like the global ones.
-pp::Pool& pool_of(std::size_t workers) {
-  static pp::Pool one = pp::start_pool(1);
-  static pp::Pool two = pp::start_pool(2);
-  static pp::Pool none = pp::start_pool(0);
+const pp::Pool& pool_of(std::size_t workers) {
+  static const pp::Pool one = pp::start_pool(1);
+  static const pp::Pool two = pp::start_pool(2);
+  static const pp::Pool none = pp::start_pool(0);
   return workers == 0 ? none : workers == 1 ? one : two;
 }
 
@@ -202,7 +202,7 @@ TEST(ParPoolRun, TheCallersOwnFaultWinsAfterItsStartedTasksFinished) {
 
 TEST(ParPoolRun, ABusyPoolLeavesTheCallerAloneAndOtherCallersTasksQueuedInOrder) {
   ThreadCount threads(std::size_t{8});
-  pp::Pool& pool = pool_of(1);
+  const pp::Pool& pool = pool_of(1);
 
   // Another caller's task occupies the only worker.
   std::atomic<bool> occupied{false}, release{false};

@@ -24,8 +24,8 @@ struct ComputationFault : std::runtime_error {
 // task is sure to stay queued.
 class OneWorker : public ::testing::Test {
  protected:
-  static pp::Pool& pool() {
-    static pp::Pool one = pp::start_pool(1);
+  static const pp::Pool& pool() {
+    static const pp::Pool one = pp::start_pool(1);
     return one;
   }
 
