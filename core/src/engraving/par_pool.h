@@ -102,10 +102,12 @@ void run_invoke(void* job) {
   (*static_cast<Job*>(job))();
 }
 
-// The pool-bound half of a run: steps from the task count on. Tests use it with
-// pools of their own size.
+// The tasks a run queues: the least of the pool's workers, `wanted`, and the
+// engraving threads beside the caller.
 std::size_t task_count(const Pool& pool, std::size_t wanted);
 
+// The pool-bound half of a run, from the task count on; tests use it with
+// pools of a known size.
 template <class Job, class Work>
 void run_on(const Pool& pool, std::size_t wanted, Job& job, Work&& work) {
   const std::size_t n = task_count(pool, wanted);
