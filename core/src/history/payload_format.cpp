@@ -5,7 +5,7 @@
 namespace history {
 
 std::uint32_t stored_format(const Snapshot& snapshot) {
-  if (snapshot.chunk_count() <= 1) return snapshot.format;
+  if (snapshot.chunk_count() <= 1) return kStoredWhole;
   return snapshot.format == 3 ? kStoredManifestTreeDigest : kStoredManifestPayloadDigest;
 }
 

@@ -19,8 +19,10 @@ inline constexpr std::uint32_t kStoredWhole = 1;
 inline constexpr std::uint32_t kStoredManifestPayloadDigest = 2;
 inline constexpr std::uint32_t kStoredManifestTreeDigest = 3;
 
-// The stored format of a snapshot: its own format for a single chunk, else 3
-// for an in-memory format 3 and 2 otherwise.
+// The stored format of a snapshot: 1 for a single chunk, else 3 for an
+// in-memory format 3 and 2 otherwise. A single chunk is always stored whole:
+// a loader reads formats 2 and 3 as manifests, and the digest of a one-chunk
+// payload is the same under formats 1 and 3.
 std::uint32_t stored_format(const Snapshot& snapshot);
 
 // The in-memory format of a stored one: 1 for stored 2; any other value is

@@ -50,12 +50,18 @@ TEST(HistoryState, EqualityIgnoresTheSessionOpenRecord) {
   EXPECT_TRUE(history::NamedVersion{}.source_refs.is_array());
 }
 
-TEST(PayloadFormat, SingleChunksKeepTheirFormatAndSeveralUseAManifest) {
+TEST(PayloadFormat, SingleChunksAreStoredWholeAndSeveralAsAManifest) {
   const struct {
     std::uint32_t format;
     std::size_t chunks;
     std::uint32_t stored;
-  } cases[] = {{1, 1, 1}, {3, 1, 3}, {1, 2, 2}, {3, 2, 3}, {3, 5, 3}};
+  } cases[] = {
+      {1, 1, 1},
+      {3, 1, 1},  // a single chunk stored under 3 would be read back as a manifest
+      {1, 2, 2},
+      {3, 2, 3},
+      {3, 5, 3},
+  };
   for (const auto& c : cases) {
     std::vector<std::shared_ptr<const history::Chunk>> chunks;
     for (std::size_t k = 0; k < c.chunks; ++k) chunks.push_back(chunk(static_cast<std::uint8_t>(k + 1), 10));
