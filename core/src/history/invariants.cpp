@@ -17,6 +17,18 @@ namespace {
 constexpr std::string_view kIdentityDiffers = "history document identity differs from live score";
 constexpr std::string_view kGroupOrderDiffers = "applied group revision order differs";
 
+// Every payload digest that a stack entry, a group or a named version names.
+constexpr std::string_view kReferencedDigests =
+    "SELECT digest AS d FROM history_stack_entries UNION SELECT before_digest FROM history_groups "
+    "UNION SELECT after_digest FROM history_groups UNION SELECT digest FROM history_named_versions";
+
+// A fault that names the digest in the first column of the offending row.
+auto digest_fault(std::string_view rule) {
+  return [rule](const sqlite::Statement& row) -> Result<void> {
+    return invalid(fmt::format("{} {}", rule, row.read<std::string>(0).value_or("(not text)")));
+  };
+}
+
 Result<void> check_identity(const Snapshot& snapshot, std::string_view document_id) {
   if (snapshot.document_id != document_id) return invalid(std::string(kIdentityDiffers));
   return {};
@@ -34,6 +46,19 @@ Result<void> first_violation(sqlite::Connection& connection, std::string_view qu
   return report(*statement);
 }
 
+// Calls `visit` on every row of a query; the first fault ends the walk.
+template <class Visit>
+Result<void> each_row(sqlite::Connection& connection, std::string_view query, Visit visit) {
+  auto statement = sql(connection.prepare(query));
+  if (!statement) return std::unexpected(std::move(statement.error()));
+  for (;;) {
+    auto row = sql(statement->step());
+    if (!row) return std::unexpected(std::move(row.error()));
+    if (!*row) return {};
+    if (auto visited = visit(*statement); !visited) return visited;
+  }
+}
+
 Result<bool> table_exists(sqlite::Connection& connection, std::string_view table) {
   auto statement = sql(connection.prepare("SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1)"));
   if (!statement) return std::unexpected(std::move(statement.error()));
@@ -46,20 +71,18 @@ Result<bool> table_exists(sqlite::Connection& connection, std::string_view table
 }
 
 Result<std::set<Digest32>> stored_chunk_digests(sqlite::Connection& connection) {
-  auto statement = sql(connection.prepare("SELECT digest FROM history_chunks"));
-  if (!statement) return std::unexpected(std::move(statement.error()));
   std::set<Digest32> digests;
-  for (;;) {
-    auto row = sql(statement->step());
-    if (!row) return std::unexpected(std::move(row.error()));
-    if (!*row) return digests;
-    auto blob = read_column<sqlite::Blob>(*statement, 0, "history_chunks.digest");
+  auto walked = each_row(connection, "SELECT digest FROM history_chunks", [&](const sqlite::Statement& row) -> Result<void> {
+    auto blob = read_column<sqlite::Blob>(row, 0, "history_chunks.digest");
     if (!blob) return std::unexpected(std::move(blob.error()));
     if (blob->size() != sizeof(Digest32)) return invalid("history_chunks.digest: not 32 bytes");
     Digest32 digest{};
     std::copy(blob->begin(), blob->end(), digest.begin());
     digests.insert(digest);
-  }
+    return {};
+  });
+  if (!walked) return std::unexpected(std::move(walked.error()));
+  return digests;
 }
 
 // Walks every payload row: formats and digest spellings, and the chunk rows
@@ -67,25 +90,21 @@ Result<std::set<Digest32>> stored_chunk_digests(sqlite::Connection& connection) 
 Result<std::set<Digest32>> check_payload_chunks(sqlite::Connection& connection) {
   auto stored = stored_chunk_digests(connection);
   if (!stored) return std::unexpected(std::move(stored.error()));
-  auto statement = sql(connection.prepare("SELECT digest,format,deflate FROM history_payloads"));
-  if (!statement) return std::unexpected(std::move(statement.error()));
   std::set<Digest32> named;
-  for (;;) {
-    auto row = sql(statement->step());
-    if (!row) return std::unexpected(std::move(row.error()));
-    if (!*row) return named;
-    auto format = read_column<std::uint64_t>(*statement, 1, "history_payloads.format");
+  auto walked = each_row(connection, "SELECT digest,format,deflate FROM history_payloads",
+                         [&](const sqlite::Statement& row) -> Result<void> {
+    auto format = read_column<std::uint64_t>(row, 1, "history_payloads.format");
     if (!format) return std::unexpected(std::move(format.error()));
     if (*format == kStoredWhole) {
-      auto digest = read_column<std::string_view>(*statement, 0, "history_payloads.digest");
+      auto digest = read_column<std::string_view>(row, 0, "history_payloads.digest");
       if (!digest) return std::unexpected(std::move(digest.error()));
       if (!unhex(*digest)) return invalid("history_payloads.digest: not 64 hex digits");
-      continue;
+      return {};
     }
     if (*format != kStoredManifestPayloadDigest && *format != kStoredManifestTreeDigest) {
       return invalid("unsupported history payload format");
     }
-    auto manifest = read_column<sqlite::Blob>(*statement, 2, "history_payloads.deflate");
+    auto manifest = read_column<sqlite::Blob>(row, 2, "history_payloads.deflate");
     if (!manifest) return std::unexpected(std::move(manifest.error()));
     auto digests = manifest_digests(*manifest);
     if (!digests) return std::unexpected(std::move(digests.error()));
@@ -93,7 +112,10 @@ Result<std::set<Digest32>> check_payload_chunks(sqlite::Connection& connection) 
       if (!stored->contains(digest)) return invalid(fmt::format("missing history chunk {}", hex(digest)));
       named.insert(digest);
     }
-  }
+    return {};
+  });
+  if (!walked) return std::unexpected(std::move(walked.error()));
+  return named;
 }
 
 }  // namespace
@@ -140,13 +162,8 @@ Result<void> check_runtime(std::string_view document_id, std::span<const model::
 Result<void> check_stored_references(sqlite::Connection& connection, std::string_view document_id) {
   auto missing = first_violation(
       connection,
-      "SELECT d FROM (SELECT digest AS d FROM history_stack_entries UNION ALL SELECT before_digest FROM history_groups "
-      "UNION ALL SELECT after_digest FROM history_groups UNION ALL SELECT digest FROM history_named_versions) "
-      "WHERE d NOT IN (SELECT digest FROM history_payloads) LIMIT 1",
-      [](const sqlite::Statement& row) -> Result<void> {
-        const auto digest = row.read<std::string>(0);
-        return invalid(fmt::format("missing history payload {}", digest.value_or("(not text)")));
-      });
+      fmt::format("SELECT d FROM ({}) WHERE d NOT IN (SELECT digest FROM history_payloads) LIMIT 1", kReferencedDigests),
+      digest_fault("missing history payload"));
   if (!missing) return missing;
 
   auto chunks = check_payload_chunks(connection);
@@ -170,15 +187,12 @@ Result<void> check_stored_references(sqlite::Connection& connection, std::string
       [](const sqlite::Statement&) -> Result<void> { return invalid(std::string(kGroupOrderDiffers)); });
   if (!groups) return groups;
 
-  auto tombstones = sql(connection.prepare("SELECT command_id,digest FROM history_tombstones"));
-  if (!tombstones) return std::unexpected(std::move(tombstones.error()));
-  for (;;) {
-    auto next = sql(tombstones->step());
-    if (!next) return std::unexpected(std::move(next.error()));
-    if (!*next) break;
-    const auto digest = tombstones->read_text(1);
+  auto tombstones = each_row(connection, "SELECT digest FROM history_tombstones", [](const sqlite::Statement& row) -> Result<void> {
+    const auto digest = row.read_text(0);
     if (!digest || !is_lower_hex_digest(*digest)) return invalid("invalid lifetime command digest");
-  }
+    return {};
+  });
+  if (!tombstones) return tombstones;
   auto receipts = table_exists(connection, "command_receipts");
   if (!receipts) return std::unexpected(std::move(receipts.error()));
   if (!*receipts) return {};
@@ -190,13 +204,8 @@ Result<void> check_stored_references(sqlite::Connection& connection, std::string
 
 Result<void> check_stored_collected(sqlite::Connection& connection) {
   auto unreferenced = first_violation(
-      connection,
-      "SELECT digest FROM history_payloads WHERE digest NOT IN (SELECT digest FROM history_stack_entries "
-      "UNION SELECT before_digest FROM history_groups UNION SELECT after_digest FROM history_groups "
-      "UNION SELECT digest FROM history_named_versions) LIMIT 1",
-      [](const sqlite::Statement& row) -> Result<void> {
-        return invalid(fmt::format("unreferenced history payload {}", row.read<std::string>(0).value_or("(not text)")));
-      });
+      connection, fmt::format("SELECT digest FROM history_payloads WHERE digest NOT IN ({}) LIMIT 1", kReferencedDigests),
+      digest_fault("unreferenced history payload"));
   if (!unreferenced) return unreferenced;
 
   auto named = check_payload_chunks(connection);
