@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -29,6 +30,39 @@ std::int64_t count_rows(sqlite::Connection& connection, std::string_view table =
   EXPECT_TRUE(statement.has_value()) << statement.error().message;
   EXPECT_TRUE(*statement->step());
   return *statement->read_int64(0);
+}
+
+TEST(Open, FlagsAreHonouredAndFailuresReported) {
+  TempDatabase folder;
+  const auto missing = sqlite::Connection::open(folder.path("absent.sqlite"), sqlite::OpenFlags::ReadWrite);
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_EQ(missing.error().primary_code(), SQLITE_CANTOPEN);
+  EXPECT_EQ(missing.error().message, "unable to open database file");
+
+  { ASSERT_TRUE(open_file(folder.path()).execute_batch("CREATE TABLE t(x)")); }
+  auto reader = sqlite::Connection::open(folder.path(), sqlite::OpenFlags::ReadOnly);
+  ASSERT_TRUE(reader.has_value());
+  EXPECT_EQ(count_rows(*reader), 0);
+  const auto write = reader->execute_batch("INSERT INTO t VALUES (1)");
+  ASSERT_FALSE(write.has_value());
+  EXPECT_EQ(write.error().primary_code(), SQLITE_READONLY);
+  EXPECT_EQ(write.error().message, "attempt to write a readonly database");
+}
+
+TEST(Open, CheckpointOnCloseCanBeTurnedOff) {
+  for (const bool checkpoint : {true, false}) {
+    TempDatabase folder;
+    {
+      sqlite::Connection db = open_file(folder.path());
+      ASSERT_TRUE(db.execute_batch("PRAGMA journal_mode=WAL; CREATE TABLE t(x); INSERT INTO t VALUES (1);"));
+      ASSERT_TRUE(db.set_checkpoint_on_close(checkpoint));
+    }
+    // A checkpoint on close folds the log into the database and removes it.
+    const auto wal = folder.path("test.sqlite-wal");
+    EXPECT_EQ(std::filesystem::exists(wal) && std::filesystem::file_size(wal) > 0, !checkpoint) << checkpoint;
+    sqlite::Connection again = open_file(folder.path());
+    EXPECT_EQ(count_rows(again), 1);
+  }
 }
 
 class Transactions : public ::testing::Test {
