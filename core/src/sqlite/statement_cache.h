@@ -34,7 +34,8 @@ class StatementCache {
   std::list<std::pair<std::string, Statement>> entries_;  // most recently used first
 };
 
-// A statement borrowed from a connection's cache; it goes back when dropped.
+// A statement borrowed from a connection's cache; it goes back when dropped,
+// so it must be dropped before its connection.
 class CachedStatement {
  public:
   CachedStatement(Statement statement, std::string sql, StatementCache* cache)

@@ -1,5 +1,6 @@
 #pragma once
-// An explicit transaction that rolls back unless it was committed.
+// An explicit transaction that rolls back unless it was committed. It keeps
+// the address of its connection, which must stay in place until it ends.
 
 #include <cstdint>
 
