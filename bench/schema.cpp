@@ -41,7 +41,7 @@ json::Value parse(const std::string& text) {
 const json::Value& schema_json() {
   static const json::Value v = [] {
     auto s = paths::load_json(std::string(QM_SOURCE_DIR) + "/product/zudadava-contract.schema.json");
-    if (!s) throw std::runtime_error(s.error());
+    if (!s) throw std::runtime_error(s.error().message);
     return std::move(*s);
   }();
   return v;

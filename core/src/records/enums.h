@@ -50,6 +50,29 @@ std::optional<std::size_t> tag_index(std::string_view tag, const std::array<std:
   return std::nullopt;
 }
 
+template <std::size_t N>
+constexpr bool distinct_tags(const std::array<std::string_view, N>& tags) {
+  for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t j = i + 1; j < N; ++j)
+      if (tags[i] == tags[j]) return false;
+  return true;
+}
+
+// Whether V is one of its enumeration's named values: the compiler spells a
+// named value by its name and any other as a cast.
+template <auto V>
+constexpr bool is_named_value() {
+  constexpr std::string_view f = __PRETTY_FUNCTION__;
+  constexpr std::size_t at = f.rfind("V = ");
+  return at != std::string_view::npos && f[at + 4] != '(';
+}
+
+// The values 0 .. N-1 are named and N is not: the tags cover the enumeration.
+template <class E, std::size_t... I>
+constexpr bool tags_cover_enum(std::index_sequence<I...>) {
+  return (is_named_value<static_cast<E>(I)>() && ...) && !is_named_value<static_cast<E>(sizeof...(I))>();
+}
+
 // The key of a variant given as a one-member object: "{" was consumed.
 inline Result<std::string_view> read_variant_key(json::Reader& r) {
   int c = r.peek_ws();
@@ -103,6 +126,9 @@ inline Result<void> close_variant_object(json::Reader& r) {
 template <DescribedEnum E>
 struct Codec<E> {
   using D = EnumDescribe<E>;
+  static_assert(detail::distinct_tags(D::tags), "two variants share a JSON spelling");
+  static_assert(detail::tags_cover_enum<E>(std::make_index_sequence<D::tags.size()>{}),
+                "the tags must name the enumeration's values 0, 1, ... in order, one each");
   static std::string expecting() { return "enum " + std::string(D::name); }
 
   static Result<E> match(std::string_view tag) {
@@ -179,7 +205,8 @@ template <DescribedTagged E>
 struct Codec<E> {
   using D = TaggedDescribe<E>;
   static constexpr std::size_t N = std::variant_size_v<E>;
-  static_assert(N == D::tags.size());
+  static_assert(N == D::tags.size(), "one tag per variant");
+  static_assert(detail::distinct_tags(D::tags), "two variants share a JSON spelling");
 
   static std::string expecting() { return "internally tagged enum " + std::string(D::name); }
 
@@ -441,7 +468,8 @@ template <DescribedExternal E>
 struct Codec<E> {
   using D = ExternalDescribe<E>;
   static constexpr std::size_t N = std::variant_size_v<E>;
-  static_assert(N == D::tags.size());
+  static_assert(N == D::tags.size(), "one tag per variant");
+  static_assert(detail::distinct_tags(D::tags), "two variants share a JSON spelling");
 
   static Result<std::size_t> match(std::string_view tag) {
     auto i = detail::tag_index(tag, D::tags);

@@ -102,7 +102,7 @@ std::expected<ContractSchema, std::string> ContractSchema::load() {
   std::filesystem::path path = paths::contract_schema_path();
   struct stat st {};
   auto text = paths::read_text_file(path, st);
-  if (!text) return std::unexpected(fmt::format("failed to read {}: {}", path.string(), text.error()));
+  if (!text) return std::unexpected(fmt::format("failed to read {}: {}", path.string(), text.error().message));
   Stamp stamp = stamp_of(st);
   Digest digest{};
   SHA256(reinterpret_cast<const unsigned char*>(text->data()), text->size(), digest.data());
