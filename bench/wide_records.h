@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rational/rational_json.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 namespace bench {
@@ -667,3 +668,7 @@ struct records::Describe<bench::Wide30> {
       records::field("source", &T::source).defaulted().omit_empty(),
       records::field("tempo_player_revision", &T::tempo_player_revision).defaulted().omit_absent()};
 };
+
+// Instantiated apart, in records.wide177.cpp and records.wide30.cpp.
+QM_RECORD_EXTERN(bench::Wide177);
+QM_RECORD_EXTERN(bench::Wide30);

@@ -239,7 +239,7 @@ inline std::string too_many_elements(const Content&, std::size_t len, std::size_
 //
 // The member functions are defined below the class, not inline, so that a
 // record family can instantiate them once in its own translation unit and
-// declare them `extern template` for everyone else (see records/instantiate.h).
+// declare them `extern template` for everyone else (records/instantiate.h).
 template <class T>
 struct RecordCodec {
   static constexpr std::size_t K = detail::field_count<T>;
@@ -266,17 +266,17 @@ struct RecordCodec {
   static Result<T> tree_seq(const Node& n);
 
   // ---- writing
-  template <class S>
+  template <RecordSink S>
   static void write(S& s, const T& v);
-  template <class S>
+  template <RecordSink S>
   static void write_fields(S& s, const T& v);
   // The fields alone, for the body of a variant that its enclosing writer opened.
-  template <class S>
+  template <RecordSink S>
   static void write_fields_only(S& s, const T& v) {
     write_fields(s, v);
   }
   // The record's fields as entries of an enclosing map.
-  template <class S>
+  template <RecordSink S>
   static void write_flat(S& s, const T& v);
 
   // Reads the record from the members an enclosing record did not take:
@@ -509,7 +509,7 @@ Result<T> RecordCodec<T>::tree_seq(const Node& n) {
 }
 
 template <class T>
-template <class S>
+template <RecordSink S>
 void RecordCodec<T>::write(S& s, const T& v) {
   if constexpr (kFlat) {
     // With a flattened member the record is written as a map of entries.
@@ -524,7 +524,7 @@ void RecordCodec<T>::write(S& s, const T& v) {
 }
 
 template <class T>
-template <class S>
+template <RecordSink S>
 void RecordCodec<T>::write_fields(S& s, const T& v) {
   detail::for_each_field<T>([&](const auto& fd, std::size_t) {
     if (!fd.written) return;
@@ -537,7 +537,7 @@ void RecordCodec<T>::write_fields(S& s, const T& v) {
 }
 
 template <class T>
-template <class S>
+template <RecordSink S>
 void RecordCodec<T>::write_flat(S& s, const T& v) {
   detail::for_each_field<T>([&](const auto& fd, std::size_t) {
     using F = std::remove_cvref_t<decltype(fd)>;

@@ -6,8 +6,11 @@
 
 #include "jobs/answer_cache/hash_serializer.h"
 #include "records/codec.h"
+#include "records/sink_concept.h"
 
 namespace jobs::answer_cache {
+
+static_assert(records::RecordSink<HashSerializer>);
 
 // The fingerprint, or the serializer's error.
 template <class T, class C = records::Codec<T>>
