@@ -30,8 +30,20 @@
 
 namespace records {
 
+namespace detail {
+// The declaration of a form in Describe<E>, when it has one.
+template <class E, bool Declared>
+struct DescribedAs {};
 template <class E>
-struct EnumDescribe;
+struct DescribedAs<E, true> : Describe<E> {};
+}  // namespace detail
+
+// Each form may be declared under its own name (EnumDescribe, TaggedDescribe,
+// UntaggedDescribe, ExternalDescribe) or, with the same members, in Describe<E>,
+// the one customisation point of records: `tags` on an enum is a string enum,
+// `tag_key` a variant tagged by a key, `untagged` and `external` the others.
+template <class E>
+struct EnumDescribe : detail::DescribedAs<E, (std::is_enum_v<E> && requires { Describe<E>::tags; })> {};
 
 template <class E>
 concept DescribedEnum = std::is_enum_v<E> && requires { EnumDescribe<E>::tags; };
@@ -190,7 +202,7 @@ struct Codec<E> {
 // ------------------------------------------------------------ tagged by a key
 
 template <class E>
-struct TaggedDescribe;
+struct TaggedDescribe : detail::DescribedAs<E, requires { Describe<E>::tag_key; }> {};
 
 template <class E>
 concept DescribedTagged = requires { TaggedDescribe<E>::tag_key; };
@@ -407,7 +419,7 @@ struct Codec<E> {
 // declaration order on a buffered copy of the value; the first that reads
 // wins, and the errors of the others are dropped.
 template <class E>
-struct UntaggedDescribe;
+struct UntaggedDescribe : detail::DescribedAs<E, requires { Describe<E>::untagged; }> {};
 
 template <class E>
 concept DescribedUntagged = requires { UntaggedDescribe<E>::name; UntaggedDescribe<E>::untagged; };
@@ -459,7 +471,7 @@ struct Codec<E> {
 // empty structs for variants without data, record variants declared with
 // Describe (marked `variant`).
 template <class E>
-struct ExternalDescribe;
+struct ExternalDescribe : detail::DescribedAs<E, requires { Describe<E>::external; }> {};
 
 template <class E>
 concept DescribedExternal = requires { ExternalDescribe<E>::external; };

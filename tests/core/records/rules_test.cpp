@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <variant>
 #include <string>
 
 #include "json/reader.h"
@@ -40,7 +41,33 @@ struct Checked {
   std::int32_t high = 0;
 };
 
+// Enumerations declared through Describe, the one customisation point.
+enum class Tone { Soft, Loud };
+struct Quiet {};
+struct Count {
+  std::uint32_t n = 0;
+};
+using Level = std::variant<Quiet, Count>;
+
 }  // namespace
+
+template <>
+struct records::Describe<Tone> {
+  static constexpr std::string_view name = "Tone";
+  static constexpr std::array<std::string_view, 2> tags{"soft", "loud"};
+};
+template <>
+struct records::Describe<Count> {
+  static constexpr std::string_view name = "Level::Count";
+  static constexpr bool variant = true;
+  static constexpr auto fields = std::tuple{records::field("n", &Count::n)};
+};
+template <>
+struct records::Describe<Level> {
+  static constexpr std::string_view name = "Level";
+  static constexpr std::string_view tag_key = "kind";
+  static constexpr std::array<std::string_view, 2> tags{"quiet", "count"};
+};
 
 template <>
 struct records::Describe<Widths> {
@@ -165,6 +192,19 @@ TEST(RecordRules, TheLastOfARepeatedKeyWinsInBuiltValues) {
   ASSERT_TRUE(content);
   EXPECT_EQ(content->as_map().size(), 3u);
   EXPECT_EQ(json::to_compact(records::value_of(*content)), R"({"j":0,"k":2})");
+}
+
+TEST(RecordRules, EnumerationsDeclaredThroughDescribe) {
+  EXPECT_EQ(records::to_json(Tone::Loud), R"("loud")");
+  EXPECT_EQ(*records::from_json<Tone>(R"({"soft":null})"), Tone::Soft);
+  EXPECT_EQ(records::from_json<Tone>(R"("mid")").error().to_string(),
+            "unknown variant `mid`, expected `soft` or `loud` at line 1 column 5");
+  EXPECT_EQ(records::to_json(Level(Count{3})), R"({"kind":"count","n":3})");
+  EXPECT_EQ(records::to_json(*records::from_json<Level>(R"(["count",4])")), R"({"kind":"count","n":4})");
+  EXPECT_EQ(records::from_json<Level>(R"({"kind":"count"})").error().to_string(),
+            "missing field `n` at line 1 column 16");
+  EXPECT_EQ(records::from_json<Level>("5").error().to_string(),
+            "invalid type: integer `5`, expected internally tagged enum Level at line 1 column 1");
 }
 
 TEST(RecordRules, ErrorsWithoutPlaceTakeWhereTheReaderStands) {
