@@ -669,6 +669,6 @@ struct records::Describe<bench::Wide30> {
       records::field("tempo_player_revision", &T::tempo_player_revision).defaulted().omit_absent()};
 };
 
-// Instantiated apart, in records.wide177.cpp and records.wide30.cpp.
+// Instantiated apart, in records.wide177_*.cpp and records.wide30.cpp.
 QM_RECORD_EXTERN(bench::Wide177);
 QM_RECORD_EXTERN(bench::Wide30);

@@ -154,7 +154,7 @@ struct records::TaggedDescribe<model::BarNumberScheme> {
   static constexpr std::array<std::string_view, 4> tags{"every_system", "every_bar", "every_n", "none"};
 };
 
-// Instantiated once, in probe_bars.cpp.
+// Instantiated once, in bars_json.cpp.
 QM_RECORD_EXTERN(model::Measure);
 QM_RECORD_EXTERN(model::MeasureGrid);
 QM_RECORD_EXTERN(model::TimingTrack);

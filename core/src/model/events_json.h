@@ -155,7 +155,7 @@ struct records::Describe<model::ChordMemberStyle> {
                  records::field("cue_silent", &T::cue_silent).defaulted()};
 };
 
-// Instantiated once, in probe_events.cpp.
+// Instantiated once, in events_json.cpp.
 QM_RECORD_EXTERN(model::Provenance);
 QM_RECORD_EXTERN(model::Tuplet);
 QM_RECORD_EXTERN(model::Event);

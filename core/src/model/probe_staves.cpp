@@ -3,20 +3,6 @@
 #include "model/staves_json.h"
 #include "records/probe.h"
 
-// The family's readers and writers, instantiated once (records/instantiate.h).
-QM_RECORD_INSTANTIATE(model::Staff);
-QM_RECORD_INSTANTIATE(model::Voice);
-QM_RECORD_INSTANTIATE(model::StaffRange);
-QM_RECORD_INSTANTIATE(model::StaffTuningLine);
-QM_RECORD_INSTANTIATE(model::StaffTypeEvent);
-QM_RECORD_INSTANTIATE(model::LinkedTab);
-QM_RECORD_INSTANTIATE(model::TabPosition);
-QM_RECORD_INSTANTIATE(model::CrossStaffNote);
-QM_RECORD_INSTANTIATE(model::DivisiRegion);
-QM_RECORD_INSTANTIATE(model::OssiaNote);
-QM_RECORD_INSTANTIATE(model::OssiaStaff);
-QM_RECORD_INSTANTIATE(model::SlashRegion);
-
 namespace model {
 
 std::span<const records::ProbeEntry> probe_staves() {

@@ -139,7 +139,7 @@ struct records::Describe<model::SlashRegion> {
       records::field("visible", &T::visible).defaulted(+[] { return true; })};
 };
 
-// Instantiated once, in probe_staves.cpp.
+// Instantiated once, in staves_json.cpp.
 QM_RECORD_EXTERN(model::Staff);
 QM_RECORD_EXTERN(model::Voice);
 QM_RECORD_EXTERN(model::StaffRange);

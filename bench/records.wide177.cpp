@@ -1,5 +1,0 @@
-// The 177-field record's readers and writers, compiled beside the rest.
-
-#include "wide_records.h"
-
-QM_RECORD_INSTANTIATE(bench::Wide177);
