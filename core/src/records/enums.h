@@ -395,7 +395,7 @@ struct Codec<E> {
  private:
   template <std::size_t... I>
   static void pick(const Scan& scan, Result<E>& out, std::index_sequence<I...>) {
-    ((scan.variant == I ? (out = variant_body<I>(scan.rest), true) : false), ...);
+    (void)((scan.variant == I ? (out = variant_body<I>(scan.rest), true) : false) || ...);
   }
 
   template <std::size_t I>
