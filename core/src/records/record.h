@@ -141,15 +141,6 @@ constexpr void for_each_field(F&& f) {
   }, Describe<T>::fields);
 }
 
-// Calls f(field) for field number i; returns false when i is out of range.
-template <class T, class F>
-bool visit_field(std::size_t i, F&& f) {
-  bool hit = false;
-  std::size_t k = 0;
-  std::apply([&](const auto&... fd) { ((k++ == i ? (f(fd), hit = true) : false), ...); }, Describe<T>::fields);
-  return hit;
-}
-
 // FNV-1a: cheap for short keys and usable at compile time.
 constexpr std::uint32_t key_hash(std::string_view key) {
   std::uint32_t h = 2166136261u;
