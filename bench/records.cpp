@@ -248,8 +248,13 @@ class TimeReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Iteration && run.run_name.function_name.rfind("BM_wide", 0) == 0)
-        wide_seconds[run.run_name.function_name] = run.GetAdjustedRealTime() * 1e-6;
+      if (run.run_name.function_name.rfind("BM_wide", 0) == 0) {
+        const bool wide_median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        Entry& w = wide_seconds[run.run_name.function_name];
+        if (wide_median || (run.run_type == Run::RT_Iteration && !w.from_median))
+          w = Entry{run.GetAdjustedRealTime() * 1e-6, wide_median};
+        continue;
+      }
       auto it = run.counters.find("per_event");
       if (it == run.counters.end()) continue;
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
@@ -264,7 +269,7 @@ class TimeReporter : public benchmark::ConsoleReporter {
     bool from_median = false;
   };
   std::map<std::string, Entry> seconds_per_event;
-  std::map<std::string, double> wide_seconds;  // per read, in seconds
+  std::map<std::string, Entry> wide_seconds;  // per read, in seconds
 };
 
 void print_summary(const TimeReporter& reporter) {
@@ -296,7 +301,7 @@ void print_summary(const TimeReporter& reporter) {
   for (const char* width : {"177", "30"}) {
     auto w = [&](const char* op) {
       auto it = reporter.wide_seconds.find(fmt::format("BM_wide{}_{}", width, op));
-      return it == reporter.wide_seconds.end() ? 0.0 : it->second;
+      return it == reporter.wide_seconds.end() ? 0.0 : it->second.s;
     };
     if (w("read") > 0 && w("parse") > 0)
       goal(fmt::format("{}-field record read / json::parse", width).c_str(), w("read") / w("parse"), "goal <= 1.50",
