@@ -9,12 +9,14 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "json/reader.h"
 #include "json/writer.h"
 #include "model/events_json.h"
 #include "records/api.h"
+#include "wide_records.h"
 
 namespace {
 
@@ -193,6 +195,44 @@ void BM_nlohmann_dump(benchmark::State& state) {
   rate(state);
 }
 
+// One wide record read typed and parsed generically from the same text: the
+// cost of finding each key among many fields.
+template <class W>
+const std::string& wide_text() {
+  static const std::string t = [] {
+    if constexpr (std::is_same_v<W, bench::Wide177>) return records::to_json(bench::make_wide177());
+    else return records::to_json(bench::make_wide30());
+  }();
+  return t;
+}
+
+template <class W>
+void BM_wide_read(benchmark::State& state) {
+  const std::string& text = wide_text<W>();
+  for (auto _ : state) {
+    auto v = records::from_json<W>(text);
+    if (!v) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(v);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(text.size()) * state.iterations());
+}
+
+template <class W>
+void BM_wide_parse(benchmark::State& state) {
+  const std::string& text = wide_text<W>();
+  for (auto _ : state) {
+    auto tree = json::parse(text);
+    if (!tree) state.SkipWithError("parse failed");
+    benchmark::DoNotOptimize(tree);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(text.size()) * state.iterations());
+}
+
+BENCHMARK(BM_wide_read<bench::Wide177>)->Name("BM_wide177_read")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_wide_parse<bench::Wide177>)->Name("BM_wide177_parse")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_wide_read<bench::Wide30>)->Name("BM_wide30_read")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_wide_parse<bench::Wide30>)->Name("BM_wide30_parse")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
 BENCHMARK(BM_typed_read)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_tracked_read)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_typed_write)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -208,6 +248,13 @@ class TimeReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
+      if (run.run_name.function_name.rfind("BM_wide", 0) == 0) {
+        const bool wide_median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        Entry& w = wide_seconds[run.run_name.function_name];
+        if (wide_median || (run.run_type == Run::RT_Iteration && !w.from_median))
+          w = Entry{run.GetAdjustedRealTime() * 1e-6, wide_median};
+        continue;
+      }
       auto it = run.counters.find("per_event");
       if (it == run.counters.end()) continue;
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
@@ -222,6 +269,7 @@ class TimeReporter : public benchmark::ConsoleReporter {
     bool from_median = false;
   };
   std::map<std::string, Entry> seconds_per_event;
+  std::map<std::string, Entry> wide_seconds;  // per read, in seconds
 };
 
 void print_summary(const TimeReporter& reporter) {
@@ -250,6 +298,15 @@ void print_summary(const TimeReporter& reporter) {
     goal("typed read time / json::parse time", read / parse, "goal <= 1.00", read <= parse);
   if (read > 0 && tracked > 0)
     goal("path-tracking read time / typed read time", tracked / read, "goal <= 1.50", tracked <= 1.5 * read);
+  for (const char* width : {"177", "30"}) {
+    auto w = [&](const char* op) {
+      auto it = reporter.wide_seconds.find(fmt::format("BM_wide{}_{}", width, op));
+      return it == reporter.wide_seconds.end() ? 0.0 : it->second.s;
+    };
+    if (w("read") > 0 && w("parse") > 0)
+      goal(fmt::format("{}-field record read / json::parse", width).c_str(), w("read") / w("parse"), "goal <= 1.50",
+           w("read") <= 1.5 * w("parse"));
+  }
   if (write > 0 && dump > 0)
     goal("nlohmann dump time / typed write time", dump / write, "goal >= 3.00", dump >= 3.0 * write);
 }

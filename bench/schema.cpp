@@ -25,6 +25,7 @@
 #include "paths/paths.h"
 #include "schema/contract.h"
 #include "schema/events_incremental.h"
+#include "schema/incremental.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ json::Value parse(const std::string& text) {
 const json::Value& schema_json() {
   static const json::Value v = [] {
     auto s = paths::load_json(std::string(QM_SOURCE_DIR) + "/product/zudadava-contract.schema.json");
-    if (!s) throw std::runtime_error(s.error());
+    if (!s) throw std::runtime_error(s.error().message);
     return std::move(*s);
   }();
   return v;
@@ -214,10 +215,9 @@ void BM_ScoreSlice(benchmark::State& state) {
   full.as_object()["events"] = std::move(*TableTraits::to_json_array(table));
   nlohmann::json full_nl = to_nlohmann(full);
 
-  // Prime the per-thread caches with the score as it stands.
-  schema::clear_last_clean_slice();
-  schema::clear_events_clean<TableTraits>();
-  if (!ours.validate_score_slice_incremental(without_events) || !ours.validate_events_incremental<TableTraits>(table))
+  // Prime the document's validator with the score as it stands.
+  schema::IncrementalValidator session;
+  if (!session.score_slice(ours, without_events) || !session.events<TableTraits>(ours, table))
     state.SkipWithError("the synthetic slice is invalid");
 
   double full_s = 0, theirs_s = 0, inc_s = 0, walk_prev_s = 0;
@@ -241,8 +241,7 @@ void BM_ScoreSlice(benchmark::State& state) {
     Table edited = std::move(next);
     json::Value fresh_without_events = without_events;
     t = Clock::now();
-    if (!ours.validate_score_slice_incremental(std::move(fresh_without_events)) ||
-        !ours.validate_events_incremental<TableTraits>(edited))
+    if (!session.score_slice(ours, std::move(fresh_without_events)) || !session.events<TableTraits>(ours, edited))
       state.SkipWithError("ours refused the edited slice");
     double inc = seconds_since(t);
     table = std::move(edited);

@@ -7,16 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/error_kind.h"
+
 namespace json {
 
 // What kind of failure an error is, so callers (the C interface above all)
-// can map it to a code without reading the message.
-enum class ErrorKind : std::uint8_t {
-  Data,    // well-formed input that does not fit the expected shape or range
-  Syntax,  // malformed JSON text
-  Eof,     // the text ended early
-  Io,      // the bytes could not be read at all
-};
+// can map it to a code without reading the message: Data, Syntax, Eof, Io
+// and the kinds of the other modules' errors.
+using ErrorKind = base::ErrorKind;
 
 struct Error {
   std::string message;

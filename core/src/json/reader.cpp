@@ -110,8 +110,10 @@ Error Reader::peek_error(std::string message) const {
 }
 
 Error Reader::fix_position(Error e) const {
-  if (e.line == 0) return error(std::move(e.message));
-  return e;
+  if (e.line != 0) return e;
+  Error placed = error(std::move(e.message));
+  placed.kind = e.kind;  // the place is added, the kind of fault stays
+  return placed;
 }
 
 int Reader::peek_ws() {

@@ -6,6 +6,7 @@
 #include "model/bars.h"
 #include "rational/rational_json.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -152,3 +153,19 @@ struct records::TaggedDescribe<model::BarNumberScheme> {
   static constexpr std::string_view tag_key = "kind";
   static constexpr std::array<std::string_view, 4> tags{"every_system", "every_bar", "every_n", "none"};
 };
+
+// Instantiated once, in bars_json.cpp.
+QM_RECORD_EXTERN(model::Measure);
+QM_RECORD_EXTERN(model::MeasureGrid);
+QM_RECORD_EXTERN(model::TimingTrack);
+QM_RECORD_EXTERN(model::Movement);
+QM_RECORD_EXTERN(model::TimeSig);
+QM_RECORD_EXTERN(model::KeySig);
+QM_RECORD_EXTERN(model::ClefEvent);
+QM_RECORD_EXTERN(model::BarlineMark);
+QM_RECORD_EXTERN(model::MidMeasureBarline);
+QM_RECORD_EXTERN(model::RepeatMark);
+QM_RECORD_EXTERN(model::BarlineFermata);
+QM_RECORD_EXTERN(model::FermataShape);
+QM_RECORD_EXTERN(model::MeasureRepeat);
+QM_RECORD_EXTERN(model::bar_number_scheme::EveryN);

@@ -7,6 +7,7 @@
 #include "pitch/pitch_json.h"
 #include "rational/rational_json.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -153,3 +154,18 @@ struct records::Describe<model::ChordMemberStyle> {
                  records::field("flags", &T::flags).defaulted().omit_empty(),
                  records::field("cue_silent", &T::cue_silent).defaulted()};
 };
+
+// Instantiated once, in events_json.cpp.
+QM_RECORD_EXTERN(model::Provenance);
+QM_RECORD_EXTERN(model::Tuplet);
+QM_RECORD_EXTERN(model::Event);
+QM_RECORD_EXTERN(model::TupletRelation);
+QM_RECORD_EXTERN(model::Tie);
+QM_RECORD_EXTERN(model::Slur);
+QM_RECORD_EXTERN(model::TiePitchMode);
+QM_RECORD_EXTERN(model::SustainTie);
+QM_RECORD_EXTERN(model::Anchor);
+QM_RECORD_EXTERN(model::Span);
+QM_RECORD_EXTERN(model::BeamGroup);
+QM_RECORD_EXTERN(model::AuthoredException);
+QM_RECORD_EXTERN(model::ChordMemberStyle);

@@ -1,8 +1,8 @@
 #pragma once
 // Every record type the core reads and writes, by name, for json_probe and the
 // generic record tests. Each record family lists its own types in its own
-// probe_<family>.cpp, which is also where that family's readers and writers
-// are instantiated for the probe.
+// probe_<family>.cpp; its readers and writers are instantiated once in its
+// own <family>_json.cpp.
 
 #include <span>
 #include <string_view>

@@ -8,6 +8,7 @@
 #include "pitch/pitch_json.h"
 #include "rational/rational_json.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -137,3 +138,17 @@ struct records::Describe<model::SlashRegion> {
       records::field("use_stems", &T::use_stems).defaulted(),
       records::field("visible", &T::visible).defaulted(+[] { return true; })};
 };
+
+// Instantiated once, in staves_json.cpp.
+QM_RECORD_EXTERN(model::Staff);
+QM_RECORD_EXTERN(model::Voice);
+QM_RECORD_EXTERN(model::StaffRange);
+QM_RECORD_EXTERN(model::StaffTuningLine);
+QM_RECORD_EXTERN(model::StaffTypeEvent);
+QM_RECORD_EXTERN(model::LinkedTab);
+QM_RECORD_EXTERN(model::TabPosition);
+QM_RECORD_EXTERN(model::CrossStaffNote);
+QM_RECORD_EXTERN(model::DivisiRegion);
+QM_RECORD_EXTERN(model::OssiaNote);
+QM_RECORD_EXTERN(model::OssiaStaff);
+QM_RECORD_EXTERN(model::SlashRegion);

@@ -149,16 +149,20 @@ fs::path contract_schema_path() { return product_dir() / kSchemaFileName; }
 
 fs::path fixtures_path() { return product_dir() / kFixturesFileName; }
 
-std::expected<json::Value, std::string> load_json(const fs::path& path) {
+std::expected<json::Value, json::Error> load_json(const fs::path& path) {
   auto text = read_text_file(path);
-  if (!text) return std::unexpected(fmt::format("failed to read {}: {}", path.string(), text.error()));
+  if (!text)
+    return std::unexpected(
+        json::Error{fmt::format("failed to read {}: {}", path.string(), text.error().message), 0, 0, text.error().kind});
   auto value = json::parse(*text);
-  if (!value) return std::unexpected(fmt::format("invalid JSON {}: {}", path.string(), value.error().to_string()));
+  if (!value)
+    return std::unexpected(json::Error{fmt::format("invalid JSON {}: {}", path.string(), value.error().to_string()), 0,
+                                       0, value.error().kind});
   return std::move(*value);
 }
 
-std::expected<json::Value, std::string> load_schema_json() { return load_json(contract_schema_path()); }
+std::expected<json::Value, json::Error> load_schema_json() { return load_json(contract_schema_path()); }
 
-std::expected<json::Value, std::string> load_fixtures_json() { return load_json(fixtures_path()); }
+std::expected<json::Value, json::Error> load_fixtures_json() { return load_json(fixtures_path()); }
 
 }  // namespace paths

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "json/error.h"
 #include "json/value.h"
 
 namespace paths {
@@ -39,10 +40,12 @@ bool is_quillmark_plist(const std::filesystem::path& path);
 std::filesystem::path contract_schema_path();
 std::filesystem::path fixtures_path();
 
-// Reads and parses one JSON file: "failed to read {}: {}" or "invalid JSON {}: {}".
-std::expected<json::Value, std::string> load_json(const std::filesystem::path& path);
-std::expected<json::Value, std::string> load_schema_json();
-std::expected<json::Value, std::string> load_fixtures_json();
+// Reads and parses one JSON file: "failed to read {}: {}" (kind NotFound, Io
+// or Data) or "invalid JSON {}: {}" (the parse error's kind), without a
+// position of its own (the parse error's stands in the message).
+std::expected<json::Value, json::Error> load_json(const std::filesystem::path& path);
+std::expected<json::Value, json::Error> load_schema_json();
+std::expected<json::Value, json::Error> load_fixtures_json();
 
 // The path of the running executable, when it can be had.
 std::optional<std::filesystem::path> current_exe();

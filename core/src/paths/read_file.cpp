@@ -12,7 +12,10 @@ namespace paths {
 
 namespace {
 
-std::string os_text(int err) { return std::strerror(err); }
+std::unexpected<json::Error> os_error(int err) {
+  return std::unexpected(
+      json::Error{std::strerror(err), 0, 0, err == ENOENT ? json::ErrorKind::NotFound : json::ErrorKind::Io});
+}
 
 struct Fd {
   int fd;
@@ -23,10 +26,10 @@ struct Fd {
 
 }  // namespace
 
-std::expected<std::string, std::string> read_text_file(const std::filesystem::path& path, struct stat& status) {
+std::expected<std::string, json::Error> read_text_file(const std::filesystem::path& path, struct stat& status) {
   Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (f.fd < 0) return std::unexpected(os_text(errno));
-  if (::fstat(f.fd, &status) != 0) return std::unexpected(os_text(errno));
+  if (f.fd < 0) return os_error(errno);
+  if (::fstat(f.fd, &status) != 0) return os_error(errno);
   std::string out;
   if (status.st_size > 0) out.reserve(static_cast<std::size_t>(status.st_size));
   char buf[65536];
@@ -34,16 +37,16 @@ std::expected<std::string, std::string> read_text_file(const std::filesystem::pa
     ssize_t n = ::read(f.fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected(os_text(errno));
+      return os_error(errno);
     }
     if (n == 0) break;
     out.append(buf, static_cast<std::size_t>(n));
   }
-  if (!json::is_valid_utf8(out)) return std::unexpected(std::string("stream did not contain valid UTF-8"));
+  if (!json::is_valid_utf8(out)) return json::fail("stream did not contain valid UTF-8");
   return out;
 }
 
-std::expected<std::string, std::string> read_text_file(const std::filesystem::path& path) {
+std::expected<std::string, json::Error> read_text_file(const std::filesystem::path& path) {
   struct stat status {};
   return read_text_file(path, status);
 }

@@ -11,6 +11,7 @@
 
 #include <fmt/core.h>
 
+#include "base/error_kind.h"
 #include "rational/rational.h"
 
 namespace pitch {
@@ -26,6 +27,10 @@ constexpr std::string_view to_text(PitchError e) {
 
 template <class T>
 using Result = std::expected<T, PitchError>;
+
+constexpr base::ErrorKind error_kind(PitchError e) {
+  return e == PitchError::Overflow ? base::ErrorKind::Overflow : base::ErrorKind::Unsupported;
+}
 
 // A transposition: letter steps (7 an octave) and semitones (12 an octave),
 // both negative downwards.

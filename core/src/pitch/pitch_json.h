@@ -5,6 +5,7 @@
 
 #include "pitch/pitch.h"
 #include "rational/rational_json.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -21,3 +22,7 @@ struct records::Describe<pitch::Interval> {
   static constexpr auto fields = std::tuple{records::field("diatonic_steps", &pitch::Interval::diatonic_steps),
                                             records::field("semitones", &pitch::Interval::semitones)};
 };
+
+// Instantiated once, in pitch_json.cpp.
+QM_RECORD_EXTERN(pitch::Pitch);
+QM_RECORD_EXTERN(pitch::Interval);

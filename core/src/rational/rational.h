@@ -16,7 +16,8 @@
 
 #include <fmt/core.h>
 
-#include "model/fx_hasher.h"
+#include "base/error_kind.h"
+#include "base/fx_hasher.h"
 
 namespace rational {
 
@@ -26,6 +27,7 @@ struct Overflow {
 };
 
 constexpr std::string_view to_text(Overflow) { return "Overflow"; }
+constexpr base::ErrorKind error_kind(Overflow) { return base::ErrorKind::Overflow; }
 
 namespace detail {
 
@@ -140,7 +142,7 @@ std::int64_t log2_q10(std::int64_t a, std::int64_t b);
 
 // Hashes the reduced pair, numerator then denominator, as 32-bit integers, so
 // equal values hash alike.
-constexpr void hash_append(model::FxHasher& h, Rational r) {
+constexpr void hash_append(base::FxHasher& h, Rational r) {
   const auto [n, d] = reduced(r.n, r.d);
   h.write_i32(n);
   h.write_i32(d);
@@ -155,7 +157,7 @@ std::ostream& operator<<(std::ostream& os, Overflow);
 
 template <>
 struct std::hash<rational::Rational> {
-  std::size_t operator()(rational::Rational r) const { return static_cast<std::size_t>(model::fx_hash(r)); }
+  std::size_t operator()(rational::Rational r) const { return static_cast<std::size_t>(base::fx_hash(r)); }
 };
 
 template <>

@@ -3,6 +3,7 @@
 // or the array [n, d] through the shape `Fraction`, then checked and reduced.
 
 #include "rational/rational.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 namespace rational {
@@ -51,3 +52,6 @@ struct records::Codec<rational::Rational> {
     s.end_struct();
   }
 };
+
+// Instantiated once, in rational_json.cpp.
+QM_RECORD_EXTERN(rational::Fraction);

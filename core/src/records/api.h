@@ -8,17 +8,19 @@
 
 #include "json/reader.h"
 #include "records/codec.h"
-#include "jobs/answer_cache/hash_serializer.h"
 #include "records/sink.h"
 
 namespace records {
 
+// An error that reaches the top without a position (a record's own check,
+// a variant body read from its buffered copy) takes the place the reader has
+// reached, as it would inside any enclosing value.
 template <class T, class C = Codec<T>>
 Result<T> from_json(std::string_view text) {
   json::Reader r(text);
   TextIn in{r, nullptr};
   auto v = C::read(in, nullptr);
-  if (!v) return v;
+  if (!v) return std::unexpected(r.fix_position(std::move(v.error())));
   if (auto e = r.end(); !e) return std::unexpected(e.error());
   return v;
 }
@@ -30,7 +32,7 @@ Result<T> from_json_tracked(std::string_view text, IgnoredKeySet& ignored) {
   TextIn in{r, &ignored};
   KeyPath root;
   auto v = C::read(in, &root);
-  if (!v) return v;
+  if (!v) return std::unexpected(r.fix_position(std::move(v.error())));
   if (auto e = r.end(); !e) return std::unexpected(e.error());
   return v;
 }
@@ -66,15 +68,6 @@ json::Value to_value(const T& v) {
   ValueSink s;
   C::write(s, v);
   return s.take();
-}
-
-// The answer-cache fingerprint of a record, or the serializer's error.
-template <class T, class C = Codec<T>>
-Result<std::uint64_t> fingerprint(const T& v) {
-  jobs::answer_cache::HashSerializer s;
-  C::write(s, v);
-  if (!s.ok()) return json::fail(jobs::answer_cache::kHashSerError);
-  return s.finish();
 }
 
 }  // namespace records

@@ -21,6 +21,7 @@
 #include "json/value.h"
 #include "records/content.h"
 #include "records/path.h"
+#include "records/sink_concept.h"
 
 namespace records {
 

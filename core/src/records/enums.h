@@ -30,8 +30,20 @@
 
 namespace records {
 
+namespace detail {
+// The declaration of a form in Describe<E>, when it has one.
+template <class E, bool Declared>
+struct DescribedAs {};
 template <class E>
-struct EnumDescribe;
+struct DescribedAs<E, true> : Describe<E> {};
+}  // namespace detail
+
+// Each form may be declared under its own name (EnumDescribe, TaggedDescribe,
+// UntaggedDescribe, ExternalDescribe) or, with the same members, in Describe<E>,
+// the one customisation point of records: `tags` on an enum is a string enum,
+// `tag_key` a variant tagged by a key, `untagged` and `external` the others.
+template <class E>
+struct EnumDescribe : detail::DescribedAs<E, (std::is_enum_v<E> && requires { Describe<E>::tags; })> {};
 
 template <class E>
 concept DescribedEnum = std::is_enum_v<E> && requires { EnumDescribe<E>::tags; };
@@ -48,6 +60,29 @@ std::optional<std::size_t> tag_index(std::string_view tag, const std::array<std:
   for (std::size_t i = 0; i < N; ++i)
     if (tags[i] == tag) return i;
   return std::nullopt;
+}
+
+template <std::size_t N>
+constexpr bool distinct_tags(const std::array<std::string_view, N>& tags) {
+  for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t j = i + 1; j < N; ++j)
+      if (tags[i] == tags[j]) return false;
+  return true;
+}
+
+// Whether V is one of its enumeration's named values: the compiler spells a
+// named value by its name and any other as a cast.
+template <auto V>
+constexpr bool is_named_value() {
+  constexpr std::string_view f = __PRETTY_FUNCTION__;
+  constexpr std::size_t at = f.rfind("V = ");
+  return at != std::string_view::npos && f[at + 4] != '(';
+}
+
+// The values 0 .. N-1 are named and N is not: the tags cover the enumeration.
+template <class E, std::size_t... I>
+constexpr bool tags_cover_enum(std::index_sequence<I...>) {
+  return (is_named_value<static_cast<E>(I)>() && ...) && !is_named_value<static_cast<E>(sizeof...(I))>();
 }
 
 // The key of a variant given as a one-member object: "{" was consumed.
@@ -103,6 +138,9 @@ inline Result<void> close_variant_object(json::Reader& r) {
 template <DescribedEnum E>
 struct Codec<E> {
   using D = EnumDescribe<E>;
+  static_assert(detail::distinct_tags(D::tags), "two variants share a JSON spelling");
+  static_assert(detail::tags_cover_enum<E>(std::make_index_sequence<D::tags.size()>{}),
+                "the tags must name the enumeration's values 0, 1, ... in order, one each");
   static std::string expecting() { return "enum " + std::string(D::name); }
 
   static Result<E> match(std::string_view tag) {
@@ -164,7 +202,7 @@ struct Codec<E> {
 // ------------------------------------------------------------ tagged by a key
 
 template <class E>
-struct TaggedDescribe;
+struct TaggedDescribe : detail::DescribedAs<E, requires { Describe<E>::tag_key; }> {};
 
 template <class E>
 concept DescribedTagged = requires { TaggedDescribe<E>::tag_key; };
@@ -179,7 +217,8 @@ template <DescribedTagged E>
 struct Codec<E> {
   using D = TaggedDescribe<E>;
   static constexpr std::size_t N = std::variant_size_v<E>;
-  static_assert(N == D::tags.size());
+  static_assert(N == D::tags.size(), "one tag per variant");
+  static_assert(detail::distinct_tags(D::tags), "two variants share a JSON spelling");
 
   static std::string expecting() { return "internally tagged enum " + std::string(D::name); }
 
@@ -356,7 +395,7 @@ struct Codec<E> {
  private:
   template <std::size_t... I>
   static void pick(const Scan& scan, Result<E>& out, std::index_sequence<I...>) {
-    ((scan.variant == I ? (out = variant_body<I>(scan.rest), true) : false), ...);
+    (void)((scan.variant == I ? (out = variant_body<I>(scan.rest), true) : false) || ...);
   }
 
   template <std::size_t I>
@@ -380,7 +419,7 @@ struct Codec<E> {
 // declaration order on a buffered copy of the value; the first that reads
 // wins, and the errors of the others are dropped.
 template <class E>
-struct UntaggedDescribe;
+struct UntaggedDescribe : detail::DescribedAs<E, requires { Describe<E>::untagged; }> {};
 
 template <class E>
 concept DescribedUntagged = requires { UntaggedDescribe<E>::name; UntaggedDescribe<E>::untagged; };
@@ -432,7 +471,7 @@ struct Codec<E> {
 // empty structs for variants without data, record variants declared with
 // Describe (marked `variant`).
 template <class E>
-struct ExternalDescribe;
+struct ExternalDescribe : detail::DescribedAs<E, requires { Describe<E>::external; }> {};
 
 template <class E>
 concept DescribedExternal = requires { ExternalDescribe<E>::external; };
@@ -441,7 +480,8 @@ template <DescribedExternal E>
 struct Codec<E> {
   using D = ExternalDescribe<E>;
   static constexpr std::size_t N = std::variant_size_v<E>;
-  static_assert(N == D::tags.size());
+  static_assert(N == D::tags.size(), "one tag per variant");
+  static_assert(detail::distinct_tags(D::tags), "two variants share a JSON spelling");
 
   static Result<std::size_t> match(std::string_view tag) {
     auto i = detail::tag_index(tag, D::tags);

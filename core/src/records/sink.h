@@ -1,13 +1,7 @@
 #pragma once
 // Sinks of the record writers. One field walk per record drives every sink;
 // each sink sees the same keys in the same order with the same omissions.
-//
-// Sink operations: ok(); null_value() (unit, JSON null); none() / some()
-// (an absent optional that is written, a present one); boolean; u8..u64,
-// i8..i64; f64; str; begin_struct(name) field(key) end_struct();
-// begin_seq() element() end_seq(); begin_map() map_key() map_value()
-// end_map(); unit_variant(enum, index, tag); begin_struct_variant(enum,
-// index, tag) end_struct_variant(); value(json::Value); raw(json text).
+// The operations are the concept RecordSink (records/sink_concept.h).
 
 #include <cstdint>
 #include <cstring>
@@ -19,6 +13,7 @@
 #include "json/text_scan.h"
 #include "json/value.h"
 #include "json/writer.h"
+#include "records/sink_concept.h"
 
 namespace records {
 
@@ -273,5 +268,10 @@ class ValueSink {
   json::Value root_;
   bool ok_ = true;
 };
+
+static_assert(RecordSink<CompactSink>);
+static_assert(RecordSink<PrettySink>);
+static_assert(RecordSink<StreamSink>);
+static_assert(RecordSink<ValueSink>);
 
 }  // namespace records

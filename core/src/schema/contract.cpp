@@ -19,6 +19,7 @@
 #include "paths/read_file.h"
 #include "schema/canonical.h"
 #include "schema/contract.h"
+#include "schema/incremental.h"
 #include "schema/walker.h"
 
 namespace schema {
@@ -81,8 +82,8 @@ ContractSchema::ContractSchema(std::shared_ptr<const json::Value> root)
     : root_(std::move(root)), index_(build_index(*root_)) {}
 
 Check ContractSchema::walk(const json::Value& node, const json::Value& value, const json::Value* previous,
-                           const Ptr& ptr) const {
-  return walk_indexed(index_.get(), *root_, node, value, previous, ptr);
+                           const Ptr& ptr, WalkStats* stats) const {
+  return walk_indexed(index_.get(), *root_, node, value, previous, ptr, stats);
 }
 
 bool ContractSchema::same_schema(const ContractSchema& other) const { return same_root(root_, other.root_); }
@@ -102,7 +103,7 @@ std::expected<ContractSchema, std::string> ContractSchema::load() {
   std::filesystem::path path = paths::contract_schema_path();
   struct stat st {};
   auto text = paths::read_text_file(path, st);
-  if (!text) return std::unexpected(fmt::format("failed to read {}: {}", path.string(), text.error()));
+  if (!text) return std::unexpected(fmt::format("failed to read {}: {}", path.string(), text.error().message));
   Stamp stamp = stamp_of(st);
   Digest digest{};
   SHA256(reinterpret_cast<const unsigned char*>(text->data()), text->size(), digest.data());
@@ -150,38 +151,20 @@ Check ContractSchema::validate_command_envelope(const json::Value& value) const 
   return validate_def("command_envelope", value);
 }
 
-namespace {
-
-struct CleanSlice {
-  ContractSchema schema;
-  json::Value slice;
-};
-
-std::optional<CleanSlice>& last_clean() {
-  static thread_local std::optional<CleanSlice> LAST_CLEAN;
-  return LAST_CLEAN;
+Check IncrementalValidator::score_slice(const ContractSchema& schema, json::Value slice) {
+  auto node = schema.def("score_slice");
+  if (!node) return std::unexpected(std::move(node.error()));
+  const bool same = slice_ && slice_->schema.same_schema(schema);
+  const json::Value* previous = same ? &slice_->slice : nullptr;
+  Check result = schema.walk(**node, slice, previous, Ptr::root(""), &stats_);
+  // A failure keeps the last clean slice to compare the next one with.
+  if (result) slice_ = CleanSlice{same ? slice_->schema : schema, std::move(slice)};
+  return result;
 }
 
-}  // namespace
-
-void clear_last_clean_slice() { last_clean().reset(); }
-
-Check ContractSchema::validate_score_slice_incremental(json::Value slice) const {
-  auto node = def("score_slice");
-  if (!node) return std::unexpected(std::move(node.error()));
-  std::optional<CleanSlice> entry = std::move(last_clean());
-  last_clean().reset();
-  bool same = entry && entry->schema.same_schema(*this);
-  const json::Value* previous = same ? &entry->slice : nullptr;
-  Check result = walk(**node, slice, previous, Ptr::root(""));
-  if (result) {
-    ContractSchema kept = same ? entry->schema : *this;
-    entry.reset();
-    last_clean() = CleanSlice{std::move(kept), std::move(slice)};
-  } else {
-    last_clean() = std::move(entry);
-  }
-  return result;
+void IncrementalValidator::forget() {
+  slice_.reset();
+  events_.reset();
 }
 
 }  // namespace schema

@@ -55,19 +55,19 @@ SchemaError make_error(const Ptr& ptr, std::string message);
 // The node a "$ref" names inside the schema document, or null.
 const json::Value* resolve_ref(const json::Value& root, std::string_view reference);
 
-// Validates `value` against `node` (a node inside `root`). `previous`, when
-// given, is an earlier version of `value`: array items equal to their earlier
-// counterpart are skipped.
-Check walk(const json::Value& root, const json::Value& node, const json::Value& value, const json::Value* previous,
-           const Ptr& ptr);
-Check validate(const json::Value& root, const json::Value& node, const json::Value& value, std::string_view prefix);
-
-// Per-thread counts of array items walked and skipped, for diagnostics.
+// Counts of array items walked and skipped, for diagnostics; kept by whoever
+// validates (an incremental validator, a test), never by the thread.
 struct WalkStats {
   std::uint64_t items_walked = 0;
   std::uint64_t items_skipped = 0;
 };
-WalkStats& walk_stats();
+
+// Validates `value` against `node` (a node inside `root`). `previous`, when
+// given, is an earlier version of `value`: array items equal to their earlier
+// counterpart are skipped. `stats`, when given, counts the items.
+Check walk(const json::Value& root, const json::Value& node, const json::Value& value, const json::Value* previous,
+           const Ptr& ptr, WalkStats* stats = nullptr);
+Check validate(const json::Value& root, const json::Value& node, const json::Value& value, std::string_view prefix);
 
 // Nesting of walks (schema nodes within value levels) and of "$ref" hops
 // allowed before a walk gives up with "recursion limit exceeded"; guards the
@@ -90,7 +90,8 @@ class ContractSchema {
 
   const json::Value& root() const { return *root_; }
   // schema::walk inside this schema, using its index.
-  Check walk(const json::Value& node, const json::Value& value, const json::Value* previous, const Ptr& ptr) const;
+  Check walk(const json::Value& node, const json::Value& value, const json::Value* previous, const Ptr& ptr,
+             WalkStats* stats = nullptr) const;
   const std::shared_ptr<const json::Value>& shared_root() const { return root_; }
   // Two handles of one load share the document.
   bool same_instance(const ContractSchema& other) const { return root_ == other.root_; }
@@ -103,24 +104,9 @@ class ContractSchema {
   Check validate_score_slice(const json::Value& value) const;
   Check validate_command_envelope(const json::Value& value) const;
 
-  // Validates a score slice against "score_slice", skipping array items that
-  // did not change since the last slice that passed on this thread.
-  Check validate_score_slice_incremental(json::Value slice) const;
-
-  // Validates a document's shared events table against the "events" node of
-  // "score_slice", skipping events unchanged since the last table that passed
-  // on this thread. Defined in schema/events_incremental.h, where the
-  // requirements on Traits are given.
-  template <class Traits>
-  Check validate_events_incremental(const typename Traits::Table& events) const;
-
  private:
   std::shared_ptr<const json::Value> root_;
   std::shared_ptr<const SchemaIndex> index_;
 };
-
-// Forgets this thread's last clean score slice (tests, and callers that know
-// the next slice shares nothing with the last).
-void clear_last_clean_slice();
 
 }  // namespace schema

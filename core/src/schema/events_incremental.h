@@ -16,26 +16,16 @@
 
 #include <optional>
 #include <string_view>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
 #include "schema/contract.h"
+#include "schema/incremental.h"
 
 namespace schema {
 
 namespace detail {
-
-template <class Traits>
-struct CleanEvents {
-  ContractSchema schema;
-  typename Traits::Table events;
-};
-
-template <class Traits>
-std::optional<CleanEvents<Traits>>& events_clean() {
-  static thread_local std::optional<CleanEvents<Traits>> EVENTS_CLEAN;
-  return EVENTS_CLEAN;
-}
 
 // Per-event checking needs the events node to be exactly an array of items.
 inline bool per_event_allowed(const json::Value& events_node) {
@@ -49,14 +39,9 @@ inline bool per_event_allowed(const json::Value& events_node) {
 }  // namespace detail
 
 template <class Traits>
-void clear_events_clean() {
-  detail::events_clean<Traits>().reset();
-}
-
-template <class Traits>
-Check ContractSchema::validate_events_incremental(const typename Traits::Table& events) const {
+Check IncrementalValidator::events(const ContractSchema& schema, const typename Traits::Table& events) {
   using T = Traits;
-  auto slice_node = def("score_slice");
+  auto slice_node = schema.def("score_slice");
   if (!slice_node) return std::unexpected(std::move(slice_node.error()));
   const json::Value* props = (*slice_node)->get("properties");
   const json::Value* events_node = props ? props->get("events") : nullptr;
@@ -65,8 +50,8 @@ Check ContractSchema::validate_events_incremental(const typename Traits::Table& 
   const Ptr base = Ptr::root("");
   const Ptr at_events = base.key("events");
 
-  auto& entry = detail::events_clean<Traits>();
-  if (entry && !entry->schema.same_schema(*this)) entry.reset();
+  auto* entry = dynamic_cast<CleanEvents<Traits>*>(events_.get());
+  if (entry && !entry->schema.same_schema(schema)) entry = nullptr;
 
   if (entry) {
     if (T::identity(entry->events) == T::identity(events)) return {};
@@ -94,8 +79,8 @@ Check ContractSchema::validate_events_incremental(const typename Traits::Table& 
           continue;
         auto value = T::to_json(events, i);
         if (!value) return std::unexpected(SchemaError{"/events", std::move(value.error())});
-        ++walk_stats().items_walked;
-        Check r = walk(items, *value, nullptr, at_events.index(i));
+        ++stats_.items_walked;
+        Check r = schema.walk(items, *value, nullptr, at_events.index(i), &stats_);
         if (!r) return r;
       }
       entry->events = events;
@@ -105,10 +90,10 @@ Check ContractSchema::validate_events_incremental(const typename Traits::Table& 
 
   auto array = T::to_json_array(events);
   if (!array) return std::unexpected(SchemaError{"/events", std::move(array.error())});
-  Check r = walk(*events_node, *array, nullptr, at_events);
+  Check r = schema.walk(*events_node, *array, nullptr, at_events, &stats_);
   if (!r) return r;
   if (entry) entry->events = events;
-  else entry.emplace(detail::CleanEvents<Traits>{*this, events});
+  else events_ = std::make_unique<CleanEvents<Traits>>(schema, events);
   return {};
 }
 

@@ -825,19 +825,16 @@ std::shared_ptr<const SchemaIndex> build_index(const Value& root) {
 }
 
 Check walk_indexed(const SchemaIndex* index, const Value& root, const Value& node, const Value& value,
-                   const Value* previous, const Ptr& ptr) {
-  Walker w{root, index, walk_stats(), 0, {}};
+                   const Value* previous, const Ptr& ptr, WalkStats* stats) {
+  WalkStats uncounted;
+  Walker w{root, index, stats ? *stats : uncounted, 0, {}};
   if (w.walk(&node, value, previous, ptr)) return {};
   return std::unexpected(std::move(w.err));
 }
 
-WalkStats& walk_stats() {
-  static thread_local WalkStats stats;
-  return stats;
-}
-
-Check walk(const Value& root, const Value& node, const Value& value, const Value* previous, const Ptr& ptr) {
-  return walk_indexed(nullptr, root, node, value, previous, ptr);
+Check walk(const Value& root, const Value& node, const Value& value, const Value* previous, const Ptr& ptr,
+           WalkStats* stats) {
+  return walk_indexed(nullptr, root, node, value, previous, ptr, stats);
 }
 
 Check validate(const Value& root, const Value& node, const Value& value, std::string_view prefix) {

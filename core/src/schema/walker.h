@@ -10,6 +10,6 @@ namespace schema {
 std::shared_ptr<const SchemaIndex> build_index(const json::Value& root);
 
 Check walk_indexed(const SchemaIndex* index, const json::Value& root, const json::Value& node,
-                   const json::Value& value, const json::Value* previous, const Ptr& ptr);
+                   const json::Value& value, const json::Value* previous, const Ptr& ptr, WalkStats* stats);
 
 }  // namespace schema

@@ -137,11 +137,15 @@ TEST(BarsJson, BarNumberSchemeIsTaggedByKind) {
       {&read_back<BarNumberScheme>, R"({"n":4,"kind":"every_n"})", R"({"kind":"every_n","n":4})"},
       {&read_back<BarNumberScheme>, R"(["every_n",5])", R"({"kind":"every_n","n":5})"},
       {&read_back<BarNumberScheme>, R"({"kind":"none","n":3})", R"({"kind":"none"})"},
-      {&read_back<BarNumberScheme>, R"({"kind":"every_n"})", "missing field `n`"},
+      // The variant's body is read from a buffered copy; its errors take the
+      // place the text reader has reached.
+      {&read_back<BarNumberScheme>, R"({"kind":"every_n"})", "missing field `n` at line 1 column 18"},
+      {&read_back<BarNumberScheme>, R"({"kind":"every_n","n":"5"})",
+       "invalid type: string \"5\", expected u32 at line 1 column 26"},
       {&read_back<BarNumberScheme>, R"(["every_n"])",
-       "invalid length 0, expected struct variant BarNumberScheme::EveryN with 1 element"},
+       "invalid length 0, expected struct variant BarNumberScheme::EveryN with 1 element at line 1 column 11"},
       {&read_back<BarNumberScheme>, R"({"kind":"every_n","n":4294967296})",
-       "invalid value: integer `4294967296`, expected u32"},
+       "invalid value: integer `4294967296`, expected u32 at line 1 column 33"},
       {&read_back<BarNumberScheme>, R"({"n":4})", "missing field `kind` at line 1 column 7"},
       {&read_back<BarNumberScheme>, R"([])", "missing field `kind` at line 1 column 2"},
       {&read_back<BarNumberScheme>, R"("every_bar")",

@@ -44,8 +44,9 @@ TEST_F(PathsTest, VariableNamesTheProductDirectoryUnchanged) {
   EXPECT_EQ(paths::contract_schema_path(), missing / "zudadava-contract.schema.json");
   auto fixtures = paths::load_fixtures_json();
   ASSERT_FALSE(fixtures);
-  EXPECT_EQ(fixtures.error(),
+  EXPECT_EQ(fixtures.error().message,
             "failed to read " + (missing / "zudadava-acceptance-fixtures.json").string() + ": No such file or directory");
+  EXPECT_EQ(fixtures.error().kind, json::ErrorKind::NotFound);
 
   ::setenv(paths::kProductDirVar, "relative/dir", 1);
   EXPECT_EQ(paths::product_dir(), fs::path("relative/dir"));
@@ -64,7 +65,7 @@ TEST_F(PathsTest, FromTheSourceTreeWithoutTheVariable) {
   EXPECT_TRUE(fs::is_directory(root / "core" / "src")) << root;
   EXPECT_EQ(paths::product_dir(), root / "product");
   auto schema = paths::load_schema_json();
-  ASSERT_TRUE(schema) << schema.error();
+  ASSERT_TRUE(schema) << schema.error().message;
   EXPECT_NE(schema->get("$defs"), nullptr);
 }
 
@@ -143,12 +144,14 @@ TEST_F(PathsTest, LoadJsonTexts) {
   ::setenv(paths::kProductDirVar, tmp_.c_str(), 1);
   auto bad = paths::load_fixtures_json();
   ASSERT_FALSE(bad);
-  EXPECT_EQ(bad.error(), "invalid JSON " + f.string() + ": " + json::parse("[1,2,]").error().to_string());
+  EXPECT_EQ(bad.error().message, "invalid JSON " + f.string() + ": " + json::parse("[1,2,]").error().to_string());
+  EXPECT_EQ(bad.error().kind, json::parse("[1,2,]").error().kind);
+  EXPECT_FALSE(bad.error().has_position());  // the parse error's stands in the message
 
   // Nothing is cached: the repaired file reads at once.
   write(f, "[1,2]");
   auto good = paths::load_fixtures_json();
-  ASSERT_TRUE(good) << good.error();
+  ASSERT_TRUE(good) << good.error().message;
   EXPECT_EQ(good->as_array().size(), 2u);
 }
 

@@ -35,8 +35,8 @@ TEST(RationalJson, Forms) {
       {R"("1/2")", "invalid type: string \"1/2\", expected struct Fraction at line 1 column 5"},
       {R"({"n":2147483648,"d":1})", "invalid value: integer `2147483648`, expected i32 at line 1 column 15"},
       // The denominator check has no position of its own at the top level.
-      {R"({"n":1,"d":0})", "rational denominator must be positive"},
-      {R"([6,-4])", "rational denominator must be positive"},
+      {R"({"n":1,"d":0})", "rational denominator must be positive at line 1 column 13"},
+      {R"([6,-4])", "rational denominator must be positive at line 1 column 6"},
   };
   for (const auto& c : cases) EXPECT_EQ(read_back<rational::Rational>(c.input), c.expected) << c.input;
 }

@@ -154,6 +154,8 @@ TEST(Pitch, TextForms) {
   EXPECT_EQ(pitch::to_text(Interval{2, 4}), "Interval { diatonic_steps: 2, semitones: 4 }");
   EXPECT_EQ(pitch::to_text(PitchError::Overflow), "Overflow");
   EXPECT_EQ(fmt::format("{}", PitchError::UnsupportedTuning), "UnsupportedTuning");
+  EXPECT_EQ(error_kind(PitchError::UnsupportedTuning), base::ErrorKind::Unsupported);
+  EXPECT_EQ(error_kind(PitchError::Overflow), base::ErrorKind::Overflow);
   EXPECT_EQ(fmt::format("{}", Interval{-1, -2}), "Interval { diatonic_steps: -1, semitones: -2 }");
 }
 

@@ -150,10 +150,10 @@ TEST(Rational, OrderingByCrossProducts) {
   EXPECT_EQ(times, sorted);
 }
 
-std::uint64_t hash_of(Rational r) { return model::fx_hash(r); }
+std::uint64_t hash_of(Rational r) { return base::fx_hash(r); }
 
 TEST(Rational, HashFeedsTheReducedPair) {
-  model::FxHasher h;
+  base::FxHasher h;
   h.write_i32(-1);
   h.write_i32(2);
   EXPECT_EQ(hash_of({-1, 2}), h.finish());
@@ -167,7 +167,7 @@ TEST(Rational, HashFeedsTheReducedPair) {
   std::unordered_map<Rational, int> by_time{{{1, 2}, 1}, {{3, 4}, 2}};
   EXPECT_EQ(by_time.at({2, 4}), 1);
   EXPECT_EQ(by_time.at({-3, -4}), 2);
-  model::FxHashMap<Rational, int> fx{{{1, 3}, 7}};
+  base::FxHashMap<Rational, int> fx{{{1, 3}, 7}};
   EXPECT_EQ(fx.count({2, 6}), 1u);
 }
 
@@ -221,6 +221,7 @@ TEST(Rational, TextForms) {
   EXPECT_EQ(fmt::format("{}", Rational{-1, 2}), "Rational { n: -1, d: 2 }");
   EXPECT_EQ(rational::to_text(rational::Overflow{}), "Overflow");
   EXPECT_EQ(fmt::format("{}", rational::Overflow{}), "Overflow");
+  EXPECT_EQ(error_kind(rational::Overflow{}), base::ErrorKind::Overflow);
 }
 
 // Usable in constant expressions, so fixed durations can be constants.

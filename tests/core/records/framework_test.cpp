@@ -181,10 +181,10 @@ TEST(RecordText, TaggedEnumeration) {
       {R"({"kind":"every"})", R"({"kind":"every"})"},
       {R"({"n":4,"kind":"every_n","other":[1]})", R"({"kind":"every_n","n":4})"},
       {R"(["every_n",7])", R"({"kind":"every_n","n":7})"},
-      {R"({"kind":"every_n"})", "missing field `n`"},
-      {R"(["every_n"])", "invalid length 0, expected struct variant Scheme::EveryN with 1 element"},
-      {R"(["every_n",1,2])", "invalid length 2, expected 1 element in sequence"},
-      {R"(["every",1])", "invalid length 1, expected 0 elements in sequence"},
+      {R"({"kind":"every_n"})", "missing field `n` at line 1 column 18"},
+      {R"(["every_n"])", "invalid length 0, expected struct variant Scheme::EveryN with 1 element at line 1 column 11"},
+      {R"(["every_n",1,2])", "invalid length 2, expected 1 element in sequence at line 1 column 15"},
+      {R"(["every",1])", "invalid length 1, expected 0 elements in sequence at line 1 column 11"},
       {R"({"kind":"every","kind":"every"})", "duplicate field `kind` at line 1 column 22"},
       {R"({"n":1})", "missing field `kind` at line 1 column 7"},
       {R"([])", "missing field `kind` at line 1 column 2"},
@@ -238,46 +238,6 @@ TEST(RecordWrite, SinksSeeTheSameKeys) {
   auto back = from_json<fixture::Holder>(compact);
   ASSERT_TRUE(back);
   EXPECT_EQ(records::to_json(*back), compact);
-}
-
-}  // namespace
-
-namespace {
-
-struct Reading {
-  std::vector<std::vector<std::int32_t>> groups;
-  double level = 0.0;
-  std::vector<std::string> notes;
-};
-
-}  // namespace
-
-template <>
-struct records::Describe<Reading> {
-  static constexpr std::string_view name = "Reading";
-  static constexpr auto fields = std::tuple{records::field("groups", &Reading::groups),
-                                            records::field("level", &Reading::level),
-                                            records::field("notes", &Reading::notes).defaulted().omit_empty()};
-};
-
-namespace {
-
-TEST(RecordFingerprint, FollowsTheWrittenFields) {
-  auto fp = [](const Reading& r) { return records::fingerprint(r); };
-  Reading a{{{1}, {2, 3}}, 0.0, {}};
-  Reading b{{{1, 2}, {3}}, 0.0, {}};
-  ASSERT_TRUE(fp(a));
-  EXPECT_NE(*fp(a), *fp(b));  // every element and every list end counts
-  Reading negative_zero = a;
-  negative_zero.level = -0.0;
-  EXPECT_EQ(*fp(a), *fp(negative_zero));
-  Reading noted = a;
-  noted.notes = {"x"};
-  EXPECT_NE(*fp(a), *fp(noted));  // an omitted field counts once it is written
-  EXPECT_EQ(*fp(a), *fp(Reading{{{1}, {2, 3}}, 0.0, {}}));
-  Reading broken = a;
-  broken.level = std::nan("");
-  EXPECT_EQ(fp(broken).error().message, "fingerprint serialization failed");
 }
 
 }  // namespace
@@ -441,7 +401,7 @@ TEST(RecordText, UntaggedTriesFormsInOrder) {
       {R"(["a","b"])", R"(["a","b"])"},
       {R"({"omitted":true,"reason":"r"})", R"({"omitted":true,"reason":"r"})"},
       {R"({"ambiguous":false,"omitted":true,"reason":"r"})", R"({"ambiguous":false,"reason":"r"})"},
-      {R"(3)", "data did not match any variant of untagged enum Decision"},
+      {R"(3)", "data did not match any variant of untagged enum Decision at line 1 column 1"},
       {R"([{"x":1},)", "EOF while parsing a value at line 1 column 9"},
   };
   for (const auto& c : cases) EXPECT_EQ(read_back<Decision>(c.input), c.expected) << c.input;
@@ -516,7 +476,7 @@ TEST(RecordText, ExternallyTaggedVariants) {
       {R"({"Tie":[]})", "invalid length 0, expected struct variant Mark::Tie with 1 element at line 1 column 9"},
       {R"({"Tie":null})", "invalid type: null, expected struct variant Mark::Tie at line 1 column 11"},
       {R"({"Tie":["a","b"]})", "trailing characters at line 1 column 13"},
-      {R"("Tie")", "invalid type: unit variant, expected struct variant"},
+      {R"("Tie")", "invalid type: unit variant, expected struct variant at line 1 column 5"},
       {R"({"tie":{}})", "unknown variant `tie`, expected one of `Tie`, `Gap`, `Chord` at line 1 column 6"},
       {R"({"Gap":1})", "invalid type: integer `1`, expected unit at line 1 column 8"},
       {R"({"Tie":{"to":"a"},"Gap":null})", "expected value at line 1 column 17"},

@@ -20,7 +20,7 @@ json::Value J(std::string_view text) {
 const schema::ContractSchema& shipped() {
   static const schema::ContractSchema s = [] {
     auto v = paths::load_json(std::string(QM_SOURCE_DIR) + "/product/zudadava-contract.schema.json");
-    if (!v) ADD_FAILURE() << v.error();
+    if (!v) ADD_FAILURE() << v.error().message;
     return schema::ContractSchema(v ? std::move(*v) : json::Value(json::Object{}));
   }();
   return s;

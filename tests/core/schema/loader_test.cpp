@@ -13,6 +13,7 @@
 
 #include "json/reader.h"
 #include "schema/contract.h"
+#include "schema/incremental.h"
 
 namespace fs = std::filesystem;
 
@@ -129,7 +130,8 @@ TEST(ContractSchema, MissingDefinitions) {
   auto v = s.validate_command_envelope(json::Value(json::Object{}));
   ASSERT_FALSE(v);
   EXPECT_EQ(v.error(), (schema::SchemaError{"", "missing schema def command_envelope"}));
-  auto slice = s.validate_score_slice_incremental(json::Value(json::Object{}));
+  schema::IncrementalValidator session;
+  auto slice = session.score_slice(s, json::Value(json::Object{}));
   ASSERT_FALSE(slice);
   EXPECT_EQ(slice.error(), (schema::SchemaError{"", "missing schema def score_slice"}));
 }

@@ -257,9 +257,8 @@ TEST(SchemaValidator, UnchangedArrayItemsAreSkipped) {
   json::Value before = J(R"({"items":[{"id":"a","v":1},{"id":"b","v":2},{"id":"c","v":3},{"id":"d","v":4}]})");
   // "b" changed, "c" and "d" swapped places.
   json::Value after = J(R"({"items":[{"id":"a","v":1},{"id":"b","v":9},{"id":"d","v":4},{"id":"c","v":3}]})");
-  auto& stats = schema::walk_stats();
-  stats = {};
-  ASSERT_TRUE(schema::walk(root, root, after, &before, schema::Ptr::root("")));
+  schema::WalkStats stats;
+  ASSERT_TRUE(schema::walk(root, root, after, &before, schema::Ptr::root(""), &stats));
   EXPECT_EQ(stats.items_walked, 1u);
   EXPECT_EQ(stats.items_skipped, 3u);
 
@@ -273,7 +272,7 @@ TEST(SchemaValidator, UnchangedArrayItemsAreSkipped) {
   json::Value plain = J(R"({"type":"array","items":{"type":"integer"}})");
   stats = {};
   json::Value earlier = J("[1,2,5]");
-  ASSERT_TRUE(schema::walk(plain, plain, J("[1,2,3,4]"), &earlier, schema::Ptr::root("")));
+  ASSERT_TRUE(schema::walk(plain, plain, J("[1,2,3,4]"), &earlier, schema::Ptr::root(""), &stats));
   EXPECT_EQ(stats.items_walked, 2u);
   EXPECT_EQ(stats.items_skipped, 2u);
 }

@@ -1,4 +1,4 @@
-#include "model/fx_hasher.h"
+#include "base/fx_hasher.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using model::FxHasher;
+using base::FxHasher;
 
 constexpr std::uint64_t kMul = 0x517cc1b727220a95ULL;
 
@@ -89,10 +89,10 @@ TEST(FxHasher, CompoundKeysMixPartsInOrder) {
   FxHasher h;
   h.write_str("e1");
   h.write_u64(3);
-  EXPECT_EQ(model::fx_hash(std::pair<std::string, std::uint64_t>("e1", 3)), h.finish());
+  EXPECT_EQ(base::fx_hash(std::pair<std::string, std::uint64_t>("e1", 3)), h.finish());
   // The 0xff terminator keeps ("ab", "c") apart from ("a", "bc").
-  EXPECT_NE(model::fx_hash(std::pair<std::string, std::string>("ab", "c")),
-            model::fx_hash(std::pair<std::string, std::string>("a", "bc")));
+  EXPECT_NE(base::fx_hash(std::pair<std::string, std::string>("ab", "c")),
+            base::fx_hash(std::pair<std::string, std::string>("a", "bc")));
 }
 
 TEST(FxHasher, SameOnEveryThread) {
@@ -103,19 +103,19 @@ TEST(FxHasher, SameOnEveryThread) {
 }
 
 TEST(FxHash, MapsAndSets) {
-  model::FxHashMap<std::string, int> ids{{"m1", 1}, {"m2", 2}};
+  base::FxHashMap<std::string, int> ids{{"m1", 1}, {"m2", 2}};
   // Text keys are found from views and literals without building a string.
   EXPECT_EQ(ids.find(std::string_view("m2"))->second, 2);
   EXPECT_EQ(ids.count("m1"), 1u);
   EXPECT_EQ(ids.count("m3"), 0u);
-  EXPECT_EQ(model::FxHash{}(std::string("abc")), model::FxHash{}(std::string_view("abc")));
-  EXPECT_EQ(model::FxHash{}(std::string("abc")), 0x8db32b5d495f0717ULL);
+  EXPECT_EQ(base::FxHash{}(std::string("abc")), base::FxHash{}(std::string_view("abc")));
+  EXPECT_EQ(base::FxHash{}(std::string("abc")), 0x8db32b5d495f0717ULL);
 
-  model::FxHashSet<std::int32_t> small{-1, 5};
+  base::FxHashSet<std::int32_t> small{-1, 5};
   EXPECT_EQ(small.count(std::int64_t{-1}), 1u);  // converted to the key type, not hashed as 64 bits
-  EXPECT_EQ(model::FxHash{}(5), 0xd95ad82ebcf6dbdaULL);
+  EXPECT_EQ(base::FxHash{}(5), 0xd95ad82ebcf6dbdaULL);
 }
 
-static_assert(model::fx_hash(std::string_view("abc")) == 0x8db32b5d495f0717ULL);
+static_assert(base::fx_hash(std::string_view("abc")) == 0x8db32b5d495f0717ULL);
 
 }  // namespace
