@@ -1,5 +1,6 @@
-// Throughput of the core's JSON reader and writer against nlohmann::json on
-// one large, deterministic, score-shaped text.
+// Throughput of the core's JSON reader and writer on one large, deterministic,
+// score-shaped text: against nlohmann::json for both, and against RapidJSON's
+// and simdjson's DOM parses for reading.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -11,7 +12,10 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <simdjson.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +28,8 @@ namespace {
 constexpr std::size_t kTargetBytes = 50u * 1024 * 1024;
 constexpr std::uint64_t kSeed = 0x5eed'c0de'2024'0001ull;
 constexpr double kGoalRatio = 3.0;
+// Our value tree against RapidJSON's DOM.
+constexpr double kReadGoalRatio = 1.0;
 
 // splitmix64: the same sequence on every platform, unlike std distributions.
 class Rng {
@@ -350,6 +356,46 @@ void BM_nlohmann_parse(benchmark::State& state) {
   set_rate(state, text.size());
 }
 
+// RapidJSON's DOM with its default flags and pool allocator; the document
+// is freed outside the timing, as our tree is.
+void BM_rapidjson_parse(benchmark::State& state) {
+  const std::string& text = score_text();
+  {
+    rapidjson::Document warm;
+    warm.Parse(text.data(), text.size());
+  }
+  for (auto _ : state) {
+    auto d = std::make_unique<rapidjson::Document>();
+    d->Parse(text.data(), text.size());
+    if (d->HasParseError()) {
+      state.SkipWithError("RapidJSON rejects the text");
+      break;
+    }
+    benchmark::DoNotOptimize(d.get());
+    state.PauseTiming();
+    d.reset();
+    state.ResumeTiming();
+  }
+  set_rate(state, text.size());
+}
+
+// simdjson's DOM, its parser reused between runs as it is meant to be; the
+// padded copy of the text is made once, outside the timing.
+void BM_simdjson_parse(benchmark::State& state) {
+  const simdjson::padded_string text(score_text());
+  simdjson::dom::parser parser;
+  (void)parser.parse(text);
+  for (auto _ : state) {
+    simdjson::dom::element root;
+    if (parser.parse(text).get(root) != simdjson::SUCCESS) {
+      state.SkipWithError("simdjson rejects the text");
+      break;
+    }
+    benchmark::DoNotOptimize(root);
+  }
+  set_rate(state, text.size());
+}
+
 // nlohmann::json has no public way to write into an existing string, so each
 // dump builds a new one.
 void BM_nlohmann_dump(benchmark::State& state) {
@@ -377,6 +423,8 @@ void configure(benchmark::internal::Benchmark* b) {
 // the heaps: a parse just after the other library's is slowed by the free
 // lists that one left.)
 BENCHMARK(BM_our_read)->Apply(configure);
+BENCHMARK(BM_rapidjson_parse)->Apply(configure);
+BENCHMARK(BM_simdjson_parse)->Apply(configure);
 BENCHMARK(BM_nlohmann_parse)->Apply(configure);
 BENCHMARK(BM_our_write)->Apply(configure);
 BENCHMARK(BM_nlohmann_dump)->Apply(configure);
@@ -413,23 +461,27 @@ void print_summary(const RateReporter& reporter) {
   };
   const double our_read = rate("BM_our_read"), their_read = rate("BM_nlohmann_parse");
   const double our_write = rate("BM_our_write"), their_write = rate("BM_nlohmann_dump");
-  auto row = [](const char* what, double ours, double theirs) {
+  // goal 0: the ratio is reported, not judged.
+  auto row = [](const char* what, double ours, double theirs, double goal) {
     if (ours <= 0 || theirs <= 0) {
-      fmt::print("{:<6} {:>12} {:>12} {:>8}  not measured\n", what, ours > 0 ? fmt::format("{:.1f}", ours) : "-",
+      fmt::print("{:<18} {:>10} {:>10} {:>8}  not measured\n", what, ours > 0 ? fmt::format("{:.1f}", ours) : "-",
                  theirs > 0 ? fmt::format("{:.1f}", theirs) : "-", "-");
       return;
     }
     const double ratio = ours / theirs;
-    fmt::print("{:<6} {:>12.1f} {:>12.1f} {:>7.2f}x  goal >= {:.0f}x: {}\n", what, ours, theirs, ratio, kGoalRatio,
-               ratio >= kGoalRatio ? "met" : "MISSED");
+    const std::string verdict =
+        goal > 0 ? fmt::format("  goal >= {:.0f}x: {}", goal, ratio >= goal ? "met" : "MISSED") : std::string();
+    fmt::print("{:<18} {:>10.1f} {:>10.1f} {:>7.2f}x{}\n", what, ours, theirs, ratio, verdict);
   };
   fmt::print("\nJSON text read: {:.1f} MB; written: ours {:.1f} MB, nlohmann {:.1f} MB\n",
              static_cast<double>(score_text().size()) / 1e6, static_cast<double>(g_our_out_bytes) / 1e6,
              static_cast<double>(g_their_out_bytes) / 1e6);
   fmt::print("MB/s, median of {} runs of {} iterations:\n", kRepetitions, kIterations);
-  fmt::print("{:<6} {:>12} {:>12} {:>8}\n", "", "ours", "nlohmann", "ratio");
-  row("read", our_read, their_read);
-  row("write", our_write, their_write);
+  fmt::print("{:<18} {:>10} {:>10} {:>8}\n", "", "ours", "theirs", "ratio");
+  row("read / RapidJSON", our_read, rate("BM_rapidjson_parse"), kReadGoalRatio);
+  row("read / simdjson", our_read, rate("BM_simdjson_parse"), 0);
+  row("read / nlohmann", our_read, their_read, kGoalRatio);
+  row("write / nlohmann", our_write, their_write, kGoalRatio);
 }
 
 }  // namespace

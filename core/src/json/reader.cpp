@@ -45,46 +45,6 @@ namespace {
 
 constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-// Bytes a string body stops at: the quote, the backslash and control bytes.
-constexpr auto kStringStop = [] {
-  std::array<bool, 256> t{};
-  for (int c = 0; c < 0x20; ++c) t[c] = true;
-  t['"'] = true;
-  t['\\'] = true;
-  return t;
-}();
-
-// Index of the first byte from `i` on that is a string stop byte (or `n`);
-// ORs the bytes passed over into `seen`, so that a caller can tell whether
-// any was non-ASCII. Eight bytes at a time: no branch per byte.
-[[gnu::always_inline]] inline std::size_t scan_string(const char* p, std::size_t i, std::size_t n,
-                                                      std::uint64_t& seen) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    while (n - i >= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      const std::uint64_t quote = w ^ (kOnes * '"');
-      const std::uint64_t backslash = w ^ (kOnes * '\\');
-      // Lowest flagged byte is exact: false flags only sit above a true one.
-      const std::uint64_t stop =
-          (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((w - kOnes * 0x20) & ~w)) & kHigh;
-      if (stop != 0) {
-        const int k = std::countr_zero(stop) >> 3;
-        seen |= w & ((std::uint64_t{1} << (8 * k)) - 1);
-        return i + static_cast<std::size_t>(k);
-      }
-      seen |= w;
-      i += 8;
-    }
-  }
-  while (i < n && !kStringStop[static_cast<unsigned char>(p[i])]) seen |= static_cast<unsigned char>(p[i++]);
-  return i;
-}
-
-constexpr bool non_ascii(std::uint64_t seen) { return (seen & 0x8080808080808080ull) != 0; }
-
 constexpr int hex_val(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -114,15 +74,6 @@ Error Reader::fix_position(Error e) const {
   return e;
 }
 
-int Reader::peek_ws() {
-  while (i_ < n_) {
-    char c = p_[i_];
-    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') ++i_;
-    else return static_cast<unsigned char>(c);
-  }
-  return -1;
-}
-
 Result<void> Reader::parse_ident(std::string_view rest) {
   for (char expected : rest) {
     if (i_ >= n_) return std::unexpected(error(msg::kEofValue));
@@ -132,8 +83,6 @@ Result<void> Reader::parse_ident(std::string_view rest) {
 }
 
 // ---------------------------------------------------------------- numbers
-
-Result<Number> Reader::parse_number(bool positive) { return parse_integer(positive); }
 
 Result<Number> Reader::parse_integer(bool positive) {
   const std::size_t start = positive ? i_ : i_ - 1;  // include the sign
@@ -306,12 +255,14 @@ Result<void> Reader::parse_escape() {
   return {};
 }
 
-Result<std::string_view> Reader::parse_string() {
+Result<std::string_view> Reader::parse_string_exact() {
   std::size_t run = i_;
   bool escaped = false;
-  std::uint64_t seen = 0;
+  bool non_ascii = false;
   for (;;) {
-    i_ = scan_string(p_, i_, n_, seen);
+    const scan::StringStop stop = scan::find_string_stop(p_, i_, n_);
+    i_ = stop.at;
+    non_ascii |= stop.non_ascii;
     if (i_ >= n_) return std::unexpected(error(msg::kEofString));
     char c = p_[i_];
     if (c == '"') {
@@ -324,7 +275,7 @@ Result<std::string_view> Reader::parse_string() {
       }
       ++i_;
       // Plain ASCII text is valid as it stands.
-      if (check_utf8_ && (escaped || non_ascii(seen)) && !is_valid_utf8(out))
+      if (check_utf8_ && (escaped || non_ascii) && !is_valid_utf8(out))
         return std::unexpected(error(msg::kInvalidUnicode));
       return out;
     }
@@ -345,9 +296,8 @@ Result<std::string_view> Reader::parse_string() {
 }
 
 Result<void> Reader::skip_string() {
-  std::uint64_t seen = 0;
   for (;;) {
-    i_ = scan_string(p_, i_, n_, seen);
+    i_ = scan::find_string_stop(p_, i_, n_).at;
     if (i_ >= n_) return std::unexpected(error(msg::kEofString));
     char c = p_[i_++];
     if (c == '"') return {};
@@ -441,12 +391,12 @@ Result<void> Reader::skip_value() {
 
 // ---------------------------------------------------------------- structure
 
-Result<void> Reader::enter() {
+Result<void> Reader::enter_exact() {
   if (--depth_ == 0) return std::unexpected(peek_error(msg::kRecursion));
   return {};
 }
 
-Result<bool> Reader::has_next_element(bool& first) {
+Result<bool> Reader::has_next_element_exact(bool& first) {
   int c = peek_ws();
   if (c == -1) return std::unexpected(peek_error(msg::kEofList));
   if (c == ']') return false;
@@ -462,7 +412,7 @@ Result<bool> Reader::has_next_element(bool& first) {
   return true;
 }
 
-Result<bool> Reader::has_next_key(bool& first) {
+Result<bool> Reader::has_next_key_exact(bool& first) {
   int c = peek_ws();
   if (c == -1) return std::unexpected(peek_error(msg::kEofObject));
   if (c == '}') return false;
@@ -480,12 +430,7 @@ Result<bool> Reader::has_next_key(bool& first) {
   return std::unexpected(peek_error(msg::kKeyString));
 }
 
-Result<std::string_view> Reader::read_key() {
-  eat();
-  return parse_string();
-}
-
-Result<void> Reader::parse_colon() {
+Result<void> Reader::parse_colon_exact() {
   int c = peek_ws();
   if (c == ':') {
     eat();
@@ -495,7 +440,7 @@ Result<void> Reader::parse_colon() {
   return std::unexpected(peek_error(msg::kExpectedColon));
 }
 
-Result<void> Reader::end_seq() {
+Result<void> Reader::end_seq_exact() {
   int c = peek_ws();
   if (c == ']') {
     eat();
@@ -510,7 +455,7 @@ Result<void> Reader::end_seq() {
   return std::unexpected(peek_error(msg::kTrailingChars));
 }
 
-Result<void> Reader::end_map() {
+Result<void> Reader::end_map_exact() {
   int c = peek_ws();
   if (c == '}') {
     eat();
@@ -696,17 +641,8 @@ class TreeBuilder {
     std::size_t i = pos;
     // Usually no whitespace at all; every whitespace byte is <= ' '.
     if (i < n_ && static_cast<unsigned char>(p_[i]) > ' ') return static_cast<unsigned char>(p_[i]);
-    while (i < n_) {
-      const char c = p_[i];
-      if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
-        ++i;
-      } else {
-        pos = i;
-        return static_cast<unsigned char>(c);
-      }
-    }
-    pos = i;
-    return -1;
+    pos = i = scan::skip_ws(p_, i, n_);
+    return i < n_ ? static_cast<unsigned char>(p_[i]) : -1;
   }
 
   bool peek_error(std::size_t pos, const char* message) {
@@ -773,45 +709,12 @@ class TreeBuilder {
 
   // A string body after its opening quote.
   [[gnu::always_inline]] bool parse_string(std::string_view& out, std::size_t& pos) {
-    const std::size_t start = pos;
-    if constexpr (std::endian::native == std::endian::little) {
-      // As scan_string, but the masks also tell whether the first stop byte
-      // is the closing quote, without loading it again.
-      constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-      constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-      std::uint64_t seen = 0;
-      for (std::size_t i = start; n_ - i >= 8; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p_ + i, 8);
-        const std::uint64_t quote = w ^ (kOnes * '"');
-        const std::uint64_t backslash = w ^ (kOnes * '\\');
-        const std::uint64_t quotes = (quote - kOnes) & ~quote & kHigh;
-        const std::uint64_t stop = quotes | ((((backslash - kOnes) & ~backslash) | ((w - kOnes * 0x20) & ~w)) & kHigh);
-        if (stop == 0) {
-          seen |= w;
-          continue;
-        }
-        const std::uint64_t first = stop & (0 - stop);
-        if ((first & quotes) == 0) break;  // a backslash or a control byte: the reader's case
-        const int k = std::countr_zero(stop) >> 3;
-        seen |= w & ((std::uint64_t{1} << (8 * k)) - 1);
-        const std::size_t end = i + static_cast<std::size_t>(k);
-        out = std::string_view(p_ + start, end - start);
-        if (!check_utf8_ || !non_ascii(seen) || is_valid_utf8(out)) {
-          pos = end + 1;
-          return true;
-        }
-        break;
-      }
-    } else {
-      std::uint64_t seen = 0;
-      const std::size_t end = scan_string(p_, start, n_, seen);
-      if (end < n_ && p_[end] == '"') {
-        out = std::string_view(p_ + start, end - start);
-        if (!check_utf8_ || !non_ascii(seen) || is_valid_utf8(out)) {
-          pos = end + 1;
-          return true;
-        }
+    const scan::StringStop stop = scan::find_string_stop(p_, pos, n_);
+    if (stop.at < n_ && p_[stop.at] == '"') {
+      out = std::string_view(p_ + pos, stop.at - pos);
+      if (!stop.non_ascii || !check_utf8_ || is_valid_utf8(out)) {
+        pos = stop.at + 1;
+        return true;
       }
     }
     auto r = by_reader(pos, [&] { return r_.parse_string(); });
@@ -1214,7 +1117,7 @@ Result<Value> Reader::read_value() {
   return TreeBuilder(*this, std::string_view(p_, n_), i_, depth_, check_utf8_, scratch_).value();
 }
 
-Result<std::string> Reader::read_string_value(std::string_view expected) {
+Result<std::string> Reader::read_string_value_exact(std::string_view expected) {
   int c = peek_ws();
   if (c == -1) return std::unexpected(peek_error(msg::kEofValue));
   if (c != '"') return std::unexpected(peek_invalid_type(expected));
@@ -1224,7 +1127,7 @@ Result<std::string> Reader::read_string_value(std::string_view expected) {
   return std::string(*s);
 }
 
-Result<bool> Reader::read_bool(std::string_view expected) {
+Result<bool> Reader::read_bool_exact(std::string_view expected) {
   int c = peek_ws();
   if (c == -1) return std::unexpected(peek_error(msg::kEofValue));
   if (c == 't') {
@@ -1240,7 +1143,7 @@ Result<bool> Reader::read_bool(std::string_view expected) {
   return std::unexpected(peek_invalid_type(expected));
 }
 
-Result<Number> Reader::read_number(std::string_view expected) {
+Result<Number> Reader::read_number_exact(std::string_view expected) {
   int c = peek_ws();
   if (c == -1) return std::unexpected(peek_error(msg::kEofValue));
   if (c == '-') {
@@ -1249,13 +1152,6 @@ Result<Number> Reader::read_number(std::string_view expected) {
   }
   if (is_digit(c)) return parse_number(true);
   return std::unexpected(peek_invalid_type(expected));
-}
-
-Result<bool> Reader::read_null_if_present() {
-  if (peek_ws() != 'n') return false;
-  eat();
-  if (auto r = parse_ident("ull"); !r) return std::unexpected(r.error());
-  return true;
 }
 
 Result<Value> parse(std::string_view text) {
