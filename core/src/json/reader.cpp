@@ -535,6 +535,15 @@ class TreeBuilder {
       : r_(r), input_(input), p_(input.data()), n_(input.size()), i_(pos), depth_(depth),
         check_utf8_(check_utf8), escaped_(escaped) {}
 
+  TreeBuilder(const TreeBuilder&) = delete;
+  TreeBuilder& operator=(const TreeBuilder&) = delete;
+  ~TreeBuilder() {
+    if (arena_) {
+      arena_->close();
+      arena_->drop();
+    }
+  }
+
   Result<Value> value() {
     std::size_t pos = i_;
     Item item;
@@ -583,6 +592,13 @@ class TreeBuilder {
     arrays_.erase(arrays_.begin() + static_cast<std::ptrdiff_t>(m.arrays), arrays_.end());
     objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(m.objects), objects_.end());
     side_.resize(m.side);
+  }
+
+  template <class T>
+  TreeAlloc<T> tree_alloc() {
+    // Containers take about as much memory again as their text.
+    if (!arena_) arena_ = TreeArena::create(n_);
+    return TreeAlloc<T>(arena_);
   }
 
   bool in_scratch(std::string_view s) const { return !s.empty() && s.data() == escaped_.data(); }
@@ -954,7 +970,7 @@ class TreeBuilder {
       i_ = pos;
       return fail(r_.fix_position(!ok ? std::move(err_) : closing.error()));
     }
-    Array out;
+    Array out = items_.size() > m.items ? Array(tree_alloc<Value>()) : Array();
     out.reserve(items_.size() - m.items);
     for (std::size_t k = m.items; k < items_.size(); ++k)
       emit(items_[k], [&](auto&& x) -> Value& { return out.emplace_back(std::forward<decltype(x)>(x)); });
@@ -1025,7 +1041,7 @@ class TreeBuilder {
   Object ordered(std::size_t base) {
     Entry* e = entries_.data() + base;
     const std::size_t n = entries_.size() - base;
-    std::vector<Object::Member> members;
+    Object::Members members = n > 0 ? Object::Members(tree_alloc<Object::Member>()) : Object::Members();
     auto put = [&](Entry& x) {
       emit(x.value, [&](auto&& v) {
         members.emplace_back(std::piecewise_construct, std::forward_as_tuple(key(x)),
@@ -1037,7 +1053,7 @@ class TreeBuilder {
     if (sorted) {
       members.reserve(n);
       for (std::size_t i = 0; i < n; ++i) put(e[i]);
-      return Object::from_unsorted(std::move(members));
+      return Object::from_sorted(std::move(members));
     }
 
     // Keys of up to eight bytes are told apart by prefix and length alone.
@@ -1057,7 +1073,7 @@ class TreeBuilder {
       if (same) {
         members.reserve(shape->kept);
         for (std::size_t i = 0; i < shape->kept; ++i) put(e[shape->pick[i]]);
-        return Object::from_unsorted(std::move(members));
+        return Object::from_sorted(std::move(members));
       }
     }
 
@@ -1090,7 +1106,7 @@ class TreeBuilder {
     }
     members.reserve(kept);
     for (std::size_t i = 0; i < kept; ++i) put(e[order_[i]]);
-    return Object::from_unsorted(std::move(members));
+    return Object::from_sorted(std::move(members));
   }
 
   Reader& r_;
@@ -1109,6 +1125,7 @@ class TreeBuilder {
   std::vector<std::size_t> order_;
   std::unique_ptr<Shape[]> shapes_;
   Error err_;  // why a read failed
+  TreeArena* arena_ = nullptr;  // made for the first array or object that has content
 };
 
 }  // namespace
