@@ -19,14 +19,24 @@ class TreeArena {
   // `first_block` sizes the first block; later ones double, up to a limit.
   static TreeArena* create(std::size_t first_block);
 
-  void hold() { refs_.fetch_add(1, std::memory_order_relaxed); }
+  // While the parse runs only its thread sees the arena, and references are
+  // counted without atomics; close() hands the count over.
+  void hold() {
+    if (open_) ++parse_refs_;
+    else refs_.fetch_add(1, std::memory_order_relaxed);
+  }
   void drop() {
-    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy();
+    if (open_) --parse_refs_;
+    else if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy();
   }
 
   // The parse is over: later requests (a container of the tree that grows)
   // may come from any thread, so they are taken under a lock.
-  void close() { open_ = false; }
+  void close() {
+    open_ = false;
+    refs_.fetch_add(parse_refs_, std::memory_order_relaxed);
+    parse_refs_ = 0;
+  }
 
   [[gnu::always_inline]] void* allocate(std::size_t bytes) {
     bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
@@ -57,6 +67,7 @@ class TreeArena {
   Block* blocks_ = nullptr;
   std::size_t next_block_ = 0;
   bool open_ = true;
+  std::size_t parse_refs_ = 0;
   std::atomic<std::size_t> refs_{1};  // the parse's own reference
   std::mutex lock_;                   // for requests after close()
 };
