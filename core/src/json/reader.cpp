@@ -52,13 +52,31 @@ constexpr int hex_val(unsigned char c) {
   return -1;
 }
 
+// The reader's own messages are syntax errors, those about an early end of
+// the text EOF errors; any other text (a record reader's) is about the data.
+ErrorKind kind_of(std::string_view message) {
+  if (message.starts_with("EOF while parsing")) return ErrorKind::Eof;
+  static constexpr std::string_view kSyntax[] = {
+      msg::kExpectedColon, msg::kExpectedListEnd, msg::kExpectedObjectEnd, msg::kExpectedIdent,
+      msg::kExpectedValue, msg::kKeyString,       msg::kInvalidEscape,     msg::kInvalidNumber,
+      msg::kOutOfRange,    msg::kInvalidUnicode,  msg::kControl,           msg::kLoneSurrogate,
+      msg::kHexEnd,        msg::kTrailingComma,   msg::kTrailingChars,     msg::kRecursion};
+  for (std::string_view m : kSyntax)
+    if (message == m) return ErrorKind::Syntax;
+  return ErrorKind::Data;
+}
+
+// Positions are worked out only here, once an error is found: the line is
+// one more than the newlines before the offset, the column the bytes since
+// the last of them.
 Error at_offset(const char* p, std::size_t offset, std::string message) {
   const char* nl = static_cast<const char*>(memrchr(p, '\n', offset));
   std::size_t start_of_line = nl ? static_cast<std::size_t>(nl - p) + 1 : 0;
   std::uint64_t line = 1;
   for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', p + start_of_line - q))) != nullptr; ++q)
     ++line;
-  return Error{std::move(message), line, offset - start_of_line};
+  const ErrorKind kind = kind_of(message);
+  return Error{std::move(message), line, offset - start_of_line, kind};
 }
 
 }  // namespace
@@ -70,8 +88,10 @@ Error Reader::peek_error(std::string message) const {
 }
 
 Error Reader::fix_position(Error e) const {
-  if (e.line == 0) return error(std::move(e.message));
-  return e;
+  if (e.line != 0) return e;
+  Error placed = error(std::move(e.message));
+  placed.kind = e.kind;
+  return placed;
 }
 
 Result<void> Reader::parse_ident(std::string_view rest) {
