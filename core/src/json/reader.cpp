@@ -94,6 +94,11 @@ Error Reader::fix_position(Error e) const {
   return placed;
 }
 
+int Reader::skip_ws_and_peek() {
+  i_ = scan::skip_ws(p_, i_, n_);
+  return peek();
+}
+
 Result<void> Reader::parse_ident(std::string_view rest) {
   for (char expected : rest) {
     if (i_ >= n_) return std::unexpected(error(msg::kEofValue));

@@ -44,11 +44,10 @@ class Reader {
 
   // --- token level --------------------------------------------------------
   // Skips whitespace and returns the next byte without consuming it, or -1.
-  int peek_ws() {
+  [[gnu::always_inline]] int peek_ws() {
     // Usually no whitespace at all; every whitespace byte is <= ' '.
     if (i_ < n_ && static_cast<unsigned char>(p_[i_]) > ' ') return static_cast<unsigned char>(p_[i_]);
-    i_ = scan::skip_ws(p_, i_, n_);
-    return peek();
+    return skip_ws_and_peek();
   }
   int peek() const { return i_ < n_ ? static_cast<unsigned char>(p_[i_]) : -1; }
   void eat() { ++i_; }
@@ -206,6 +205,7 @@ class Reader {
     i_ += word.size();
     return true;
   }
+  int skip_ws_and_peek();
   // The exact steps: every case, every message.
   Result<std::string_view> parse_string_exact();
   Result<void> enter_exact();
