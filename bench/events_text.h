@@ -10,33 +10,17 @@
 
 #include "model/events_json.h"
 #include "records/api.h"
+#include "splitmix.h"
 
 namespace bench {
 
 constexpr std::size_t kEvents = 200'000;
 
-// splitmix64: the same sequence on every platform, unlike std distributions.
-class EventRng {
- public:
-  explicit EventRng(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (s_ += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-  }
-  std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(next() % n); }
-  bool percent(std::uint32_t p) { return below(100) < p; }
-
- private:
-  std::uint64_t s_;
-};
-
 // Eight voices of notes, chords and rests through 4/4 bars, with grace, cue
 // and hidden flags, triplets, microtones, and imported material whose
 // provenance carries a source and, for some, a detail.
 inline std::vector<model::Event> make_events() {
-  EventRng rng(0x5eed'e7e7'2024'0002ull);
+  Rng rng(0x5eed'e7e7'2024'0002ull);
   static const char* const kSteps[] = {"C", "D", "E", "F", "G", "A", "B"};
   std::vector<model::Event> events;
   events.reserve(kEvents);

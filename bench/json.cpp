@@ -14,14 +14,15 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <rapidjson/document.h>
-#include <simdjson.h>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "json/reader.h"
 #include "json/writer.h"
+#include "other_parsers.h"
+#include "rates.h"
+#include "splitmix.h"
 
 namespace {
 
@@ -31,26 +32,7 @@ constexpr double kGoalRatio = 3.0;
 // Our value tree against RapidJSON's DOM.
 constexpr double kReadGoalRatio = 1.0;
 
-// splitmix64: the same sequence on every platform, unlike std distributions.
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (s_ += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-  }
-  std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(next() % n); }
-  bool percent(std::uint32_t p) { return below(100) < p; }
-  template <class T, std::size_t N>
-  const T& pick(const T (&items)[N]) {
-    return items[below(N)];
-  }
-
- private:
-  std::uint64_t s_;
-};
+using bench::Rng;
 
 // Writes the text directly, keys in authoring (not sorted) order, so the
 // reader also pays for ordering members.
@@ -294,11 +276,7 @@ constexpr int kRepetitions = 5;
 std::size_t g_our_out_bytes = 0;
 std::size_t g_their_out_bytes = 0;
 
-void set_rate(benchmark::State& state, std::size_t bytes) {
-  const auto total = static_cast<double>(bytes) * static_cast<double>(state.iterations());
-  state.SetBytesProcessed(static_cast<std::int64_t>(total));
-  state.counters["MB/s"] = benchmark::Counter(total / 1e6, benchmark::Counter::kIsRate);
-}
+using bench::set_rate;
 
 // Every benchmark does its work once untimed first, which leaves the heap as
 // the measured iterations will find it. Freeing a tree is left out of the
@@ -356,45 +334,8 @@ void BM_nlohmann_parse(benchmark::State& state) {
   set_rate(state, text.size());
 }
 
-// RapidJSON's DOM with its default flags and pool allocator; the document
-// is freed outside the timing, as our tree is.
-void BM_rapidjson_parse(benchmark::State& state) {
-  const std::string& text = score_text();
-  {
-    rapidjson::Document warm;
-    warm.Parse(text.data(), text.size());
-  }
-  for (auto _ : state) {
-    auto d = std::make_unique<rapidjson::Document>();
-    d->Parse(text.data(), text.size());
-    if (d->HasParseError()) {
-      state.SkipWithError("RapidJSON rejects the text");
-      break;
-    }
-    benchmark::DoNotOptimize(d.get());
-    state.PauseTiming();
-    d.reset();
-    state.ResumeTiming();
-  }
-  set_rate(state, text.size());
-}
-
-// simdjson's DOM, its parser reused between runs as it is meant to be; the
-// padded copy of the text is made once, outside the timing.
-void BM_simdjson_parse(benchmark::State& state) {
-  const simdjson::padded_string text(score_text());
-  simdjson::dom::parser parser;
-  (void)parser.parse(text);
-  for (auto _ : state) {
-    simdjson::dom::element root;
-    if (parser.parse(text).get(root) != simdjson::SUCCESS) {
-      state.SkipWithError("simdjson rejects the text");
-      break;
-    }
-    benchmark::DoNotOptimize(root);
-  }
-  set_rate(state, text.size());
-}
+void BM_rapidjson_parse(benchmark::State& state) { bench::rapidjson_parse(state, score_text()); }
+void BM_simdjson_parse(benchmark::State& state) { bench::simdjson_parse(state, score_text()); }
 
 // nlohmann::json has no public way to write into an existing string, so each
 // dump builds a new one.
@@ -410,13 +351,7 @@ void BM_nlohmann_dump(benchmark::State& state) {
   set_rate(state, bytes);
 }
 
-void configure(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(kIterations)
-      ->Repetitions(kRepetitions)
-      ->ReportAggregatesOnly(true);
-}
+void configure(benchmark::internal::Benchmark* b) { bench::repeat_runs(b, kIterations, kRepetitions); }
 
 // Each pair runs back to back, so that a slow spell of the machine tends to
 // fall on both sides of a ratio. (Interleaving the runs at random would mix
@@ -429,36 +364,8 @@ BENCHMARK(BM_nlohmann_parse)->Apply(configure);
 BENCHMARK(BM_our_write)->Apply(configure);
 BENCHMARK(BM_nlohmann_dump)->Apply(configure);
 
-// Keeps the console output and remembers each benchmark's MB/s: the median
-// of the repetitions, or the last run when there is no median.
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      auto it = run.counters.find("MB/s");
-      if (it == run.counters.end()) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Iteration || median) {
-        Rate& r = rates[run.run_name.function_name];
-        if (median || !r.from_median) r = Rate{it->second.value, median};
-      }
-    }
-  }
-
-  struct Rate {
-    double mb_per_s = 0;
-    bool from_median = false;
-  };
-  std::map<std::string, Rate> rates;
-};
-
-void print_summary(const RateReporter& reporter) {
-  auto rate = [&](const char* name) {
-    auto it = reporter.rates.find(name);
-    return it == reporter.rates.end() ? 0.0 : it->second.mb_per_s;
-  };
+void print_summary(const bench::RateReporter& reporter) {
+  auto rate = [&](const char* name) { return reporter.rate(name); };
   const double our_read = rate("BM_our_read"), their_read = rate("BM_nlohmann_parse");
   const double our_write = rate("BM_our_write"), their_write = rate("BM_nlohmann_dump");
   // goal 0: the ratio is reported, not judged.
@@ -497,7 +404,7 @@ int main(int argc, char** argv) {
   // layout does not depend on which benchmark happened to run before.
   our_tree();
   their_tree();
-  RateReporter reporter;
+  bench::RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   print_summary(reporter);
