@@ -611,12 +611,14 @@ class TreeBuilder {
   };
 
   Marks marks() const { return {items_.size(), entries_.size(), arrays_.size(), objects_.size(), side_.size()}; }
+  // Most containers hold no other and no escaped text: no call for those.
   void restore(const Marks& m) {
     items_.resize(m.items);
     entries_.resize(m.entries);
-    arrays_.erase(arrays_.begin() + static_cast<std::ptrdiff_t>(m.arrays), arrays_.end());
-    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(m.objects), objects_.end());
-    side_.resize(m.side);
+    if (arrays_.size() != m.arrays) arrays_.erase(arrays_.begin() + static_cast<std::ptrdiff_t>(m.arrays), arrays_.end());
+    if (objects_.size() != m.objects)
+      objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(m.objects), objects_.end());
+    if (side_.size() != m.side) side_.resize(m.side);
   }
 
   template <class T>
