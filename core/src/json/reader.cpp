@@ -623,8 +623,7 @@ class TreeBuilder {
 
   template <class T>
   TreeAlloc<T> tree_alloc() {
-    // Containers take about as much memory again as their text.
-    if (!arena_) arena_ = TreeArena::create(n_);
+    if (!arena_) arena_ = TreeArena::create();
     return TreeAlloc<T>(arena_);
   }
 

@@ -2,20 +2,22 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 namespace json {
 
 namespace {
-constexpr std::size_t kMinBlock = 4 * 1024;
+// Small to start with: a value read inside a record takes an arena of its own.
+constexpr std::size_t kMinBlock = 256;
 // Below the heap's threshold for mapping fresh pages: a block comes from
 // memory the heap already has, and goes back to it.
 constexpr std::size_t kMaxBlock = 64 * 1024;
 constexpr std::size_t kHeader = (sizeof(void*) * 2 + TreeArena::kAlign - 1) & ~(TreeArena::kAlign - 1);
 }  // namespace
 
-TreeArena* TreeArena::create(std::size_t first_block) {
+TreeArena* TreeArena::create() {
   auto* arena = new TreeArena();
-  arena->next_block_ = std::clamp(first_block, kMinBlock, kMaxBlock);
+  arena->next_block_ = kMinBlock;
   return arena;
 }
 
@@ -34,7 +36,7 @@ TreeArena::Block* TreeArena::new_block(std::size_t size) {
 
 void* TreeArena::take(std::size_t bytes) {
   if (bytes > static_cast<std::size_t>(end_ - next_)) {
-    if (bytes + kHeader > next_block_ / 2 && blocks_) {
+    if (bytes + kHeader > kMaxBlock / 2 && blocks_) {
       // A large request gets a block of its own; the current one stays.
       Block* block = new_block(bytes + kHeader);
       block->next = blocks_->next;

@@ -3,7 +3,9 @@
 // it from a few large blocks in order, with no per-container heap call, and
 // every container of the tree holds a counted reference: the blocks go all
 // at once when the last container that came from them is gone, wherever in
-// the program that is. Containers built in code use the ordinary heap.
+// the program that is. Memory a container gives up meanwhile (it grew, or
+// was assigned) stays with the blocks. Containers built in code use the
+// ordinary heap.
 
 #include <atomic>
 #include <cstddef>
@@ -16,8 +18,8 @@ namespace json {
 
 class TreeArena {
  public:
-  // `first_block` sizes the first block; later ones double, up to a limit.
-  static TreeArena* create(std::size_t first_block);
+  // Blocks double in size from a small first one, up to a limit.
+  static TreeArena* create();
 
   // While the parse runs only its thread sees the arena, and references are
   // counted without atomics; close() hands the count over.
