@@ -9,7 +9,8 @@
 // The token-level steps are inline for their common, valid case and leave
 // everything else to an exact step out of line, which starts over from the
 // same place; positions are only worked out (from the bytes before the
-// offset) once an error is found.
+// offset) once an error is found. The reader's own errors are of kind Syntax,
+// or Eof when the text ended early.
 
 #include <cstdint>
 #include <string>
