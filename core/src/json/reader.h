@@ -67,7 +67,7 @@ class Reader {
   }
   // Reads a string body after its opening quote; the text is valid for as
   // long as the reader and its input live and until the next string read.
-  Result<std::string_view> parse_string() {
+  [[gnu::always_inline]] Result<std::string_view> parse_string() {
     const scan::StringStop stop = scan::find_string_stop(p_, i_, n_);
     if (stop.at < n_ && p_[stop.at] == '"') {
       const std::string_view out(p_ + i_, stop.at - i_);
@@ -98,7 +98,7 @@ class Reader {
 
   // --- arrays and objects ---------------------------------------------------
   // Looking for a next element: true when one follows ('first' is updated).
-  Result<bool> has_next_element(bool& first) {
+  [[gnu::always_inline]] Result<bool> has_next_element(bool& first) {
     int c = peek_ws();
     if (c == ']') return false;
     const std::size_t start = i_;
@@ -116,7 +116,7 @@ class Reader {
     return has_next_element_exact(first);
   }
   // Looking for a next member key: true when a key string follows.
-  Result<bool> has_next_key(bool& first) {
+  [[gnu::always_inline]] Result<bool> has_next_key(bool& first) {
     int c = peek_ws();
     if (c == '}') return false;
     const std::size_t start = i_;
@@ -133,11 +133,11 @@ class Reader {
     return has_next_key_exact(first);
   }
   // Reads a member key (the next byte is its opening quote).
-  Result<std::string_view> read_key() {
+  [[gnu::always_inline]] Result<std::string_view> read_key() {
     eat();
     return parse_string();
   }
-  Result<void> parse_colon() {
+  [[gnu::always_inline]] Result<void> parse_colon() {
     if (peek_ws() == ':') {
       eat();
       return {};
