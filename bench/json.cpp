@@ -1,5 +1,6 @@
-// Throughput of the core's JSON reader and writer against nlohmann::json on
-// one large, deterministic, score-shaped text.
+// Throughput of the core's JSON reader and writer on one large, deterministic,
+// score-shaped text: against nlohmann::json for both, and against RapidJSON's
+// and simdjson's DOM parses for reading.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -18,33 +20,19 @@
 
 #include "json/reader.h"
 #include "json/writer.h"
+#include "other_parsers.h"
+#include "rates.h"
+#include "splitmix.h"
 
 namespace {
 
 constexpr std::size_t kTargetBytes = 50u * 1024 * 1024;
 constexpr std::uint64_t kSeed = 0x5eed'c0de'2024'0001ull;
 constexpr double kGoalRatio = 3.0;
+// Our value tree against RapidJSON's DOM.
+constexpr double kReadGoalRatio = 1.0;
 
-// splitmix64: the same sequence on every platform, unlike std distributions.
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (s_ += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-  }
-  std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(next() % n); }
-  bool percent(std::uint32_t p) { return below(100) < p; }
-  template <class T, std::size_t N>
-  const T& pick(const T (&items)[N]) {
-    return items[below(N)];
-  }
-
- private:
-  std::uint64_t s_;
-};
+using bench::Rng;
 
 // Writes the text directly, keys in authoring (not sorted) order, so the
 // reader also pays for ordering members.
@@ -288,11 +276,7 @@ constexpr int kRepetitions = 5;
 std::size_t g_our_out_bytes = 0;
 std::size_t g_their_out_bytes = 0;
 
-void set_rate(benchmark::State& state, std::size_t bytes) {
-  const auto total = static_cast<double>(bytes) * static_cast<double>(state.iterations());
-  state.SetBytesProcessed(static_cast<std::int64_t>(total));
-  state.counters["MB/s"] = benchmark::Counter(total / 1e6, benchmark::Counter::kIsRate);
-}
+using bench::set_rate;
 
 // Every benchmark does its work once untimed first, which leaves the heap as
 // the measured iterations will find it. Freeing a tree is left out of the
@@ -350,6 +334,9 @@ void BM_nlohmann_parse(benchmark::State& state) {
   set_rate(state, text.size());
 }
 
+void BM_rapidjson_parse(benchmark::State& state) { bench::rapidjson_parse(state, score_text()); }
+void BM_simdjson_parse(benchmark::State& state) { bench::simdjson_parse(state, score_text()); }
+
 // nlohmann::json has no public way to write into an existing string, so each
 // dump builds a new one.
 void BM_nlohmann_dump(benchmark::State& state) {
@@ -364,72 +351,44 @@ void BM_nlohmann_dump(benchmark::State& state) {
   set_rate(state, bytes);
 }
 
-void configure(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(kIterations)
-      ->Repetitions(kRepetitions)
-      ->ReportAggregatesOnly(true);
-}
+void configure(benchmark::internal::Benchmark* b) { bench::repeat_runs(b, kIterations, kRepetitions); }
 
 // Each pair runs back to back, so that a slow spell of the machine tends to
 // fall on both sides of a ratio. (Interleaving the runs at random would mix
 // the heaps: a parse just after the other library's is slowed by the free
 // lists that one left.)
 BENCHMARK(BM_our_read)->Apply(configure);
+BENCHMARK(BM_rapidjson_parse)->Apply(configure);
+BENCHMARK(BM_simdjson_parse)->Apply(configure);
 BENCHMARK(BM_nlohmann_parse)->Apply(configure);
 BENCHMARK(BM_our_write)->Apply(configure);
 BENCHMARK(BM_nlohmann_dump)->Apply(configure);
 
-// Keeps the console output and remembers each benchmark's MB/s: the median
-// of the repetitions, or the last run when there is no median.
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      auto it = run.counters.find("MB/s");
-      if (it == run.counters.end()) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Iteration || median) {
-        Rate& r = rates[run.run_name.function_name];
-        if (median || !r.from_median) r = Rate{it->second.value, median};
-      }
-    }
-  }
-
-  struct Rate {
-    double mb_per_s = 0;
-    bool from_median = false;
-  };
-  std::map<std::string, Rate> rates;
-};
-
-void print_summary(const RateReporter& reporter) {
-  auto rate = [&](const char* name) {
-    auto it = reporter.rates.find(name);
-    return it == reporter.rates.end() ? 0.0 : it->second.mb_per_s;
-  };
+void print_summary(const bench::RateReporter& reporter) {
+  auto rate = [&](const char* name) { return reporter.rate(name); };
   const double our_read = rate("BM_our_read"), their_read = rate("BM_nlohmann_parse");
   const double our_write = rate("BM_our_write"), their_write = rate("BM_nlohmann_dump");
-  auto row = [](const char* what, double ours, double theirs) {
+  // goal 0: the ratio is reported, not judged.
+  auto row = [](const char* what, double ours, double theirs, double goal) {
     if (ours <= 0 || theirs <= 0) {
-      fmt::print("{:<6} {:>12} {:>12} {:>8}  not measured\n", what, ours > 0 ? fmt::format("{:.1f}", ours) : "-",
+      fmt::print("{:<18} {:>10} {:>10} {:>8}  not measured\n", what, ours > 0 ? fmt::format("{:.1f}", ours) : "-",
                  theirs > 0 ? fmt::format("{:.1f}", theirs) : "-", "-");
       return;
     }
     const double ratio = ours / theirs;
-    fmt::print("{:<6} {:>12.1f} {:>12.1f} {:>7.2f}x  goal >= {:.0f}x: {}\n", what, ours, theirs, ratio, kGoalRatio,
-               ratio >= kGoalRatio ? "met" : "MISSED");
+    const std::string verdict =
+        goal > 0 ? fmt::format("  goal >= {:.0f}x: {}", goal, ratio >= goal ? "met" : "MISSED") : std::string();
+    fmt::print("{:<18} {:>10.1f} {:>10.1f} {:>7.2f}x{}\n", what, ours, theirs, ratio, verdict);
   };
   fmt::print("\nJSON text read: {:.1f} MB; written: ours {:.1f} MB, nlohmann {:.1f} MB\n",
              static_cast<double>(score_text().size()) / 1e6, static_cast<double>(g_our_out_bytes) / 1e6,
              static_cast<double>(g_their_out_bytes) / 1e6);
   fmt::print("MB/s, median of {} runs of {} iterations:\n", kRepetitions, kIterations);
-  fmt::print("{:<6} {:>12} {:>12} {:>8}\n", "", "ours", "nlohmann", "ratio");
-  row("read", our_read, their_read);
-  row("write", our_write, their_write);
+  fmt::print("{:<18} {:>10} {:>10} {:>8}\n", "", "ours", "theirs", "ratio");
+  row("read / RapidJSON", our_read, rate("BM_rapidjson_parse"), kReadGoalRatio);
+  row("read / simdjson", our_read, rate("BM_simdjson_parse"), 0);
+  row("read / nlohmann", our_read, their_read, kGoalRatio);
+  row("write / nlohmann", our_write, their_write, kGoalRatio);
 }
 
 }  // namespace
@@ -445,7 +404,7 @@ int main(int argc, char** argv) {
   // layout does not depend on which benchmark happened to run before.
   our_tree();
   their_tree();
-  RateReporter reporter;
+  bench::RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   print_summary(reporter);

@@ -45,46 +45,6 @@ namespace {
 
 constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-// Bytes a string body stops at: the quote, the backslash and control bytes.
-constexpr auto kStringStop = [] {
-  std::array<bool, 256> t{};
-  for (int c = 0; c < 0x20; ++c) t[c] = true;
-  t['"'] = true;
-  t['\\'] = true;
-  return t;
-}();
-
-// Index of the first byte from `i` on that is a string stop byte (or `n`);
-// ORs the bytes passed over into `seen`, so that a caller can tell whether
-// any was non-ASCII. Eight bytes at a time: no branch per byte.
-[[gnu::always_inline]] inline std::size_t scan_string(const char* p, std::size_t i, std::size_t n,
-                                                      std::uint64_t& seen) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    while (n - i >= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      const std::uint64_t quote = w ^ (kOnes * '"');
-      const std::uint64_t backslash = w ^ (kOnes * '\\');
-      // Lowest flagged byte is exact: false flags only sit above a true one.
-      const std::uint64_t stop =
-          (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((w - kOnes * 0x20) & ~w)) & kHigh;
-      if (stop != 0) {
-        const int k = std::countr_zero(stop) >> 3;
-        seen |= w & ((std::uint64_t{1} << (8 * k)) - 1);
-        return i + static_cast<std::size_t>(k);
-      }
-      seen |= w;
-      i += 8;
-    }
-  }
-  while (i < n && !kStringStop[static_cast<unsigned char>(p[i])]) seen |= static_cast<unsigned char>(p[i++]);
-  return i;
-}
-
-constexpr bool non_ascii(std::uint64_t seen) { return (seen & 0x8080808080808080ull) != 0; }
-
 constexpr int hex_val(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -92,13 +52,31 @@ constexpr int hex_val(unsigned char c) {
   return -1;
 }
 
+// The reader's own messages are syntax errors, those about an early end of
+// the text EOF errors; any other text (a record reader's) is about the data.
+ErrorKind kind_of(std::string_view message) {
+  if (message.starts_with("EOF while parsing")) return ErrorKind::Eof;
+  static constexpr std::string_view kSyntax[] = {
+      msg::kExpectedColon, msg::kExpectedListEnd, msg::kExpectedObjectEnd, msg::kExpectedIdent,
+      msg::kExpectedValue, msg::kKeyString,       msg::kInvalidEscape,     msg::kInvalidNumber,
+      msg::kOutOfRange,    msg::kInvalidUnicode,  msg::kControl,           msg::kLoneSurrogate,
+      msg::kHexEnd,        msg::kTrailingComma,   msg::kTrailingChars,     msg::kRecursion};
+  for (std::string_view m : kSyntax)
+    if (message == m) return ErrorKind::Syntax;
+  return ErrorKind::Data;
+}
+
+// Positions are worked out only here, once an error is found: the line is
+// one more than the newlines before the offset, the column the bytes since
+// the last of them.
 Error at_offset(const char* p, std::size_t offset, std::string message) {
   const char* nl = static_cast<const char*>(memrchr(p, '\n', offset));
   std::size_t start_of_line = nl ? static_cast<std::size_t>(nl - p) + 1 : 0;
   std::uint64_t line = 1;
   for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', p + start_of_line - q))) != nullptr; ++q)
     ++line;
-  return Error{std::move(message), line, offset - start_of_line};
+  const ErrorKind kind = kind_of(message);
+  return Error{std::move(message), line, offset - start_of_line, kind};
 }
 
 }  // namespace
@@ -116,13 +94,9 @@ Error Reader::fix_position(Error e) const {
   return placed;
 }
 
-int Reader::peek_ws() {
-  while (i_ < n_) {
-    char c = p_[i_];
-    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') ++i_;
-    else return static_cast<unsigned char>(c);
-  }
-  return -1;
+int Reader::skip_ws_and_peek() {
+  i_ = scan::skip_ws(p_, i_, n_);
+  return peek();
 }
 
 Result<void> Reader::parse_ident(std::string_view rest) {
@@ -134,8 +108,6 @@ Result<void> Reader::parse_ident(std::string_view rest) {
 }
 
 // ---------------------------------------------------------------- numbers
-
-Result<Number> Reader::parse_number(bool positive) { return parse_integer(positive); }
 
 Result<Number> Reader::parse_integer(bool positive) {
   const std::size_t start = positive ? i_ : i_ - 1;  // include the sign
@@ -308,12 +280,14 @@ Result<void> Reader::parse_escape() {
   return {};
 }
 
-Result<std::string_view> Reader::parse_string() {
+Result<std::string_view> Reader::parse_string_exact() {
   std::size_t run = i_;
   bool escaped = false;
-  std::uint64_t seen = 0;
+  bool non_ascii = false;
   for (;;) {
-    i_ = scan_string(p_, i_, n_, seen);
+    const scan::StringStop stop = scan::find_string_stop(p_, i_, n_);
+    i_ = stop.at;
+    non_ascii |= stop.non_ascii;
     if (i_ >= n_) return std::unexpected(error(msg::kEofString));
     char c = p_[i_];
     if (c == '"') {
@@ -326,7 +300,7 @@ Result<std::string_view> Reader::parse_string() {
       }
       ++i_;
       // Plain ASCII text is valid as it stands.
-      if (check_utf8_ && (escaped || non_ascii(seen)) && !is_valid_utf8(out))
+      if (check_utf8_ && (escaped || non_ascii) && !is_valid_utf8(out))
         return std::unexpected(error(msg::kInvalidUnicode));
       return out;
     }
@@ -347,9 +321,8 @@ Result<std::string_view> Reader::parse_string() {
 }
 
 Result<void> Reader::skip_string() {
-  std::uint64_t seen = 0;
   for (;;) {
-    i_ = scan_string(p_, i_, n_, seen);
+    i_ = scan::find_string_stop(p_, i_, n_).at;
     if (i_ >= n_) return std::unexpected(error(msg::kEofString));
     char c = p_[i_++];
     if (c == '"') return {};
@@ -443,12 +416,12 @@ Result<void> Reader::skip_value() {
 
 // ---------------------------------------------------------------- structure
 
-Result<void> Reader::enter() {
+Result<void> Reader::enter_exact() {
   if (--depth_ == 0) return std::unexpected(peek_error(msg::kRecursion));
   return {};
 }
 
-Result<bool> Reader::has_next_element(bool& first) {
+Result<bool> Reader::has_next_element_exact(bool& first) {
   int c = peek_ws();
   if (c == -1) return std::unexpected(peek_error(msg::kEofList));
   if (c == ']') return false;
@@ -464,7 +437,7 @@ Result<bool> Reader::has_next_element(bool& first) {
   return true;
 }
 
-Result<bool> Reader::has_next_key(bool& first) {
+Result<bool> Reader::has_next_key_exact(bool& first) {
   int c = peek_ws();
   if (c == -1) return std::unexpected(peek_error(msg::kEofObject));
   if (c == '}') return false;
@@ -482,12 +455,7 @@ Result<bool> Reader::has_next_key(bool& first) {
   return std::unexpected(peek_error(msg::kKeyString));
 }
 
-Result<std::string_view> Reader::read_key() {
-  eat();
-  return parse_string();
-}
-
-Result<void> Reader::parse_colon() {
+Result<void> Reader::parse_colon_exact() {
   int c = peek_ws();
   if (c == ':') {
     eat();
@@ -497,7 +465,7 @@ Result<void> Reader::parse_colon() {
   return std::unexpected(peek_error(msg::kExpectedColon));
 }
 
-Result<void> Reader::end_seq() {
+Result<void> Reader::end_seq_exact() {
   int c = peek_ws();
   if (c == ']') {
     eat();
@@ -512,7 +480,7 @@ Result<void> Reader::end_seq() {
   return std::unexpected(peek_error(msg::kTrailingChars));
 }
 
-Result<void> Reader::end_map() {
+Result<void> Reader::end_map_exact() {
   int c = peek_ws();
   if (c == '}') {
     eat();
@@ -592,6 +560,15 @@ class TreeBuilder {
       : r_(r), input_(input), p_(input.data()), n_(input.size()), i_(pos), depth_(depth),
         check_utf8_(check_utf8), escaped_(escaped) {}
 
+  TreeBuilder(const TreeBuilder&) = delete;
+  TreeBuilder& operator=(const TreeBuilder&) = delete;
+  ~TreeBuilder() {
+    if (arena_) {
+      arena_->close();
+      arena_->drop();
+    }
+  }
+
   Result<Value> value() {
     std::size_t pos = i_;
     Item item;
@@ -634,12 +611,20 @@ class TreeBuilder {
   };
 
   Marks marks() const { return {items_.size(), entries_.size(), arrays_.size(), objects_.size(), side_.size()}; }
+  // Most containers hold no other and no escaped text: no call for those.
   void restore(const Marks& m) {
     items_.resize(m.items);
     entries_.resize(m.entries);
-    arrays_.erase(arrays_.begin() + static_cast<std::ptrdiff_t>(m.arrays), arrays_.end());
-    objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(m.objects), objects_.end());
-    side_.resize(m.side);
+    if (arrays_.size() != m.arrays) arrays_.erase(arrays_.begin() + static_cast<std::ptrdiff_t>(m.arrays), arrays_.end());
+    if (objects_.size() != m.objects)
+      objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(m.objects), objects_.end());
+    if (side_.size() != m.side) side_.resize(m.side);
+  }
+
+  template <class T>
+  TreeAlloc<T> tree_alloc() {
+    if (!arena_) arena_ = TreeArena::create();
+    return TreeAlloc<T>(arena_);
   }
 
   bool in_scratch(std::string_view s) const { return !s.empty() && s.data() == escaped_.data(); }
@@ -698,17 +683,8 @@ class TreeBuilder {
     std::size_t i = pos;
     // Usually no whitespace at all; every whitespace byte is <= ' '.
     if (i < n_ && static_cast<unsigned char>(p_[i]) > ' ') return static_cast<unsigned char>(p_[i]);
-    while (i < n_) {
-      const char c = p_[i];
-      if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
-        ++i;
-      } else {
-        pos = i;
-        return static_cast<unsigned char>(c);
-      }
-    }
-    pos = i;
-    return -1;
+    pos = i = scan::skip_ws(p_, i, n_);
+    return i < n_ ? static_cast<unsigned char>(p_[i]) : -1;
   }
 
   bool peek_error(std::size_t pos, const char* message) {
@@ -775,45 +751,12 @@ class TreeBuilder {
 
   // A string body after its opening quote.
   [[gnu::always_inline]] bool parse_string(std::string_view& out, std::size_t& pos) {
-    const std::size_t start = pos;
-    if constexpr (std::endian::native == std::endian::little) {
-      // As scan_string, but the masks also tell whether the first stop byte
-      // is the closing quote, without loading it again.
-      constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-      constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-      std::uint64_t seen = 0;
-      for (std::size_t i = start; n_ - i >= 8; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p_ + i, 8);
-        const std::uint64_t quote = w ^ (kOnes * '"');
-        const std::uint64_t backslash = w ^ (kOnes * '\\');
-        const std::uint64_t quotes = (quote - kOnes) & ~quote & kHigh;
-        const std::uint64_t stop = quotes | ((((backslash - kOnes) & ~backslash) | ((w - kOnes * 0x20) & ~w)) & kHigh);
-        if (stop == 0) {
-          seen |= w;
-          continue;
-        }
-        const std::uint64_t first = stop & (0 - stop);
-        if ((first & quotes) == 0) break;  // a backslash or a control byte: the reader's case
-        const int k = std::countr_zero(stop) >> 3;
-        seen |= w & ((std::uint64_t{1} << (8 * k)) - 1);
-        const std::size_t end = i + static_cast<std::size_t>(k);
-        out = std::string_view(p_ + start, end - start);
-        if (!check_utf8_ || !non_ascii(seen) || is_valid_utf8(out)) {
-          pos = end + 1;
-          return true;
-        }
-        break;
-      }
-    } else {
-      std::uint64_t seen = 0;
-      const std::size_t end = scan_string(p_, start, n_, seen);
-      if (end < n_ && p_[end] == '"') {
-        out = std::string_view(p_ + start, end - start);
-        if (!check_utf8_ || !non_ascii(seen) || is_valid_utf8(out)) {
-          pos = end + 1;
-          return true;
-        }
+    const scan::StringStop stop = scan::find_string_stop(p_, pos, n_);
+    if (stop.at < n_ && p_[stop.at] == '"') {
+      out = std::string_view(p_ + pos, stop.at - pos);
+      if (!stop.non_ascii || !check_utf8_ || is_valid_utf8(out)) {
+        pos = stop.at + 1;
+        return true;
       }
     }
     auto r = by_reader(pos, [&] { return r_.parse_string(); });
@@ -1053,7 +996,7 @@ class TreeBuilder {
       i_ = pos;
       return fail(r_.fix_position(!ok ? std::move(err_) : closing.error()));
     }
-    Array out;
+    Array out = items_.size() > m.items ? Array(tree_alloc<Value>()) : Array();
     out.reserve(items_.size() - m.items);
     for (std::size_t k = m.items; k < items_.size(); ++k)
       emit(items_[k], [&](auto&& x) -> Value& { return out.emplace_back(std::forward<decltype(x)>(x)); });
@@ -1124,7 +1067,7 @@ class TreeBuilder {
   Object ordered(std::size_t base) {
     Entry* e = entries_.data() + base;
     const std::size_t n = entries_.size() - base;
-    std::vector<Object::Member> members;
+    Object::Members members = n > 0 ? Object::Members(tree_alloc<Object::Member>()) : Object::Members();
     auto put = [&](Entry& x) {
       emit(x.value, [&](auto&& v) {
         members.emplace_back(std::piecewise_construct, std::forward_as_tuple(key(x)),
@@ -1136,7 +1079,7 @@ class TreeBuilder {
     if (sorted) {
       members.reserve(n);
       for (std::size_t i = 0; i < n; ++i) put(e[i]);
-      return Object::from_unsorted(std::move(members));
+      return Object::from_sorted(std::move(members));
     }
 
     // Keys of up to eight bytes are told apart by prefix and length alone.
@@ -1156,7 +1099,7 @@ class TreeBuilder {
       if (same) {
         members.reserve(shape->kept);
         for (std::size_t i = 0; i < shape->kept; ++i) put(e[shape->pick[i]]);
-        return Object::from_unsorted(std::move(members));
+        return Object::from_sorted(std::move(members));
       }
     }
 
@@ -1189,7 +1132,7 @@ class TreeBuilder {
     }
     members.reserve(kept);
     for (std::size_t i = 0; i < kept; ++i) put(e[order_[i]]);
-    return Object::from_unsorted(std::move(members));
+    return Object::from_sorted(std::move(members));
   }
 
   Reader& r_;
@@ -1208,6 +1151,7 @@ class TreeBuilder {
   std::vector<std::size_t> order_;
   std::unique_ptr<Shape[]> shapes_;
   Error err_;  // why a read failed
+  TreeArena* arena_ = nullptr;  // made for the first array or object that has content
 };
 
 }  // namespace
@@ -1216,7 +1160,7 @@ Result<Value> Reader::read_value() {
   return TreeBuilder(*this, std::string_view(p_, n_), i_, depth_, check_utf8_, scratch_).value();
 }
 
-Result<std::string> Reader::read_string_value(std::string_view expected) {
+Result<std::string> Reader::read_string_value_exact(std::string_view expected) {
   int c = peek_ws();
   if (c == -1) return std::unexpected(peek_error(msg::kEofValue));
   if (c != '"') return std::unexpected(peek_invalid_type(expected));
@@ -1226,7 +1170,7 @@ Result<std::string> Reader::read_string_value(std::string_view expected) {
   return std::string(*s);
 }
 
-Result<bool> Reader::read_bool(std::string_view expected) {
+Result<bool> Reader::read_bool_exact(std::string_view expected) {
   int c = peek_ws();
   if (c == -1) return std::unexpected(peek_error(msg::kEofValue));
   if (c == 't') {
@@ -1242,7 +1186,7 @@ Result<bool> Reader::read_bool(std::string_view expected) {
   return std::unexpected(peek_invalid_type(expected));
 }
 
-Result<Number> Reader::read_number(std::string_view expected) {
+Result<Number> Reader::read_number_exact(std::string_view expected) {
   int c = peek_ws();
   if (c == -1) return std::unexpected(peek_error(msg::kEofValue));
   if (c == '-') {
@@ -1251,13 +1195,6 @@ Result<Number> Reader::read_number(std::string_view expected) {
   }
   if (is_digit(c)) return parse_number(true);
   return std::unexpected(peek_invalid_type(expected));
-}
-
-Result<bool> Reader::read_null_if_present() {
-  if (peek_ws() != 'n') return false;
-  eat();
-  if (auto r = parse_ident("ull"); !r) return std::unexpected(r.error());
-  return true;
 }
 
 Result<Value> parse(std::string_view text) {

@@ -1,6 +1,7 @@
 #include "json/value.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace json {
 
@@ -33,6 +34,16 @@ struct KeyLess {
 Object::Object(std::initializer_list<Member> members) {
   members_.assign(members.begin(), members.end());
   *this = from_unsorted(std::move(members_));
+}
+
+Object Object::from_unsorted(std::vector<Member> members) {
+  return from_unsorted(Members(std::make_move_iterator(members.begin()), std::make_move_iterator(members.end())));
+}
+
+Object Object::from_sorted(Members members) {
+  Object o;
+  o.members_ = std::move(members);
+  return o;
 }
 
 const Value* Object::find(std::string_view key) const {
@@ -70,7 +81,7 @@ bool Object::erase(std::string_view key) {
   return true;
 }
 
-Object Object::from_unsorted(std::vector<Member> members) {
+Object Object::from_unsorted(Members members) {
   Object o;
   bool sorted = true;
   for (std::size_t i = 1; i < members.size(); ++i) {

@@ -2,6 +2,8 @@
 // The core's in-memory JSON value: null, booleans, three kinds of number,
 // strings, arrays and objects whose members stay in ascending byte order of
 // their keys (a key is held once; setting it again replaces the value).
+// The arrays and objects of a parsed tree share the parse's arena; those
+// built in code, and copies, use the heap.
 
 #include <cstdint>
 #include <initializer_list>
@@ -10,6 +12,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "json/tree_arena.h"
 
 namespace json {
 
@@ -29,7 +33,7 @@ inline bool key_less(std::string_view a, std::string_view b) {
 
 enum class Kind : std::uint8_t { Null, Bool, Unsigned, Negative, Double, String, Array, Object };
 
-using Array = std::vector<Value>;
+using Array = std::vector<Value, TreeAlloc<Value>>;
 
 // A number as the reader classifies it: text without fraction or exponent is
 // an integer (non-negative as unsigned, negative as signed) when it fits in
@@ -53,8 +57,9 @@ struct Number {
 class Object {
  public:
   using Member = std::pair<std::string, Value>;
-  using const_iterator = std::vector<Member>::const_iterator;
-  using iterator = std::vector<Member>::iterator;
+  using Members = std::vector<Member, TreeAlloc<Member>>;
+  using const_iterator = Members::const_iterator;
+  using iterator = Members::iterator;
 
   Object() = default;
   Object(std::initializer_list<Member> members);
@@ -77,11 +82,14 @@ class Object {
 
   // Builds an object from members in any order; of a repeated key the last wins.
   static Object from_unsorted(std::vector<Member> members);
+  static Object from_unsorted(Members members);
+  // Members already in ascending key order, each key once: taken as they are.
+  static Object from_sorted(Members members);
 
   friend bool operator==(const Object& a, const Object& b);
 
  private:
-  std::vector<Member> members_;
+  Members members_;
 };
 
 class Value {
