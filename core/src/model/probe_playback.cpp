@@ -1,7 +1,43 @@
 #include "model/probe_registry.h"
 
+#include "model/midi_interpretation_json.h"
+#include "model/midi_take_json.h"
+#include "model/paste_records_json.h"
+#include "model/playback_settings_json.h"
+#include "model/recorded_takes_json.h"
+#include "records/probe.h"
+
 namespace model {
 
-std::span<const records::ProbeEntry> probe_playback() { return {}; }
+std::span<const records::ProbeEntry> probe_playback() {
+  static constexpr records::ProbeEntry entries[] = {
+      records::probe_entry<midi::MidiSourceTake>("MidiSourceTake"),
+      records::probe_entry<midi::QuantizeOptions>("QuantizeOptions"),
+      records::probe_entry<midi::MidiNoteMapping>("MidiNoteMapping"),
+      records::probe_entry<midi::MidiKeyEstimate>("MidiKeyEstimate"),
+      records::probe_entry<midi_readable::MeterEstimate>("MeterEstimate"),
+      records::probe_entry<midi::MidiImportIssue>("MidiImportIssue"),
+      records::probe_entry<midi::MidiFidelityState>("MidiFidelityState"),
+      records::probe_entry<midi::MidiSourceDisposition>("MidiSourceDisposition"),
+      records::probe_entry<midi::TrackInterpretation>("TrackInterpretation"),
+      records::probe_entry<midi::GridChange>("GridChange"),
+      records::probe_entry<midi::DiscardedTrack>("DiscardedTrack"),
+      records::probe_entry<midi::ReviewEntry>("ReviewEntry"),
+      records::probe_entry<midi_record::RecordedTake>("RecordedTake"),
+      records::probe_entry<midi_record::TakeAudio>("TakeAudio"),
+      records::probe_entry<midi_record::BarRange>("BarRange"),
+      records::probe_entry<audio_idea::PerformedNote>("PerformedNote"),
+      records::probe_entry<chord_playback::ChordPlayback>("ChordPlayback"),
+      records::probe_entry<audio_unit_sounds::PlayerAudioUnit>("PlayerAudioUnit"),
+      records::probe_entry<sound_map::BundledPack>("BundledPack"),
+      records::probe_entry<paste::Target>("Target"),
+      records::probe_entry<paste::PastePolicy>("PastePolicy"),
+      records::probe_entry<paste::PasteMode>("PasteMode"),
+      records::probe_entry<paste::FragmentRange>("FragmentRange"),
+      records::probe_entry<paste::FragmentRelation>("FragmentRelation"),
+      records::probe_entry<paste::OmittedTie>("OmittedTie"),
+  };
+  return entries;
+}
 
 }  // namespace model
