@@ -10,6 +10,7 @@
 
 #include "model/layouts_json.h"
 #include "support/record_cases.h"
+#include "tree_cases.h"
 
 namespace {
 
@@ -151,6 +152,28 @@ TEST(LayoutsJson, ApprovedLayoutCarriesItsIdentityFlat) {
       {&read_back<model::ApprovedLayout>, R"([3,["m1"],"s","f","e"])",
        "invalid type: sequence, expected struct ApprovedLayout at line 1 column 0"},
       {&read_back<model::ApprovedLayout>, R"("x")", "invalid type: string \"x\", expected struct ApprovedLayout at line 1 column 3"},
+  };
+  run(cases);
+}
+
+TEST(LayoutsJson, ValueTreeMessages) {
+  using layout_cases::tree_read_back;
+  const Case cases[] = {
+      {&tree_read_back<model::LayoutOffset>, R"({"object_id":"e","x":0,"y":0,"mode":{"soft":null}})",
+       R"({"object_id":"e","x":0,"y":0,"mode":"soft"})"},
+      {&tree_read_back<model::LayoutOffset>, R"({"object_id":"e","x":0,"y":0,"mode":null})",
+       "invalid type: null, expected string or map"},
+      {&tree_read_back<model::LayoutOffset>, R"({"object_id":"e","x":0,"y":0,"mode":{}})",
+       "invalid value: map, expected map with a single key"},
+      {&tree_read_back<model::LayoutOffset>, R"(["e",0,0,{"hard":null,"soft":null}])",
+       "invalid value: map, expected map with a single key"},
+      {&tree_read_back<model::LayoutOffset>, R"(["e",0,0,"hard",1])", "invalid length 5, expected fewer elements in array"},
+      {&tree_read_back<model::Layout>, R"([["L1"],[]])", "invalid type: sequence, expected a string"},
+      {&tree_read_back<std::vector<model::Layout>>, R"([["L1",[]],["L2"]])",
+       "invalid length 1, expected struct Layout with 7 elements"},
+      {&tree_read_back<model::ApprovedLayout>, R"([3,[],"s","f","e"])", "invalid type: sequence, expected struct ApprovedLayout"},
+      {&tree_read_back<model::ApprovedLayout>, R"({"revision":3,"system_starts":[],"font_digest":"f","engine":"e","x":1})",
+       "missing field `style_digest`"},
   };
   run(cases);
 }
