@@ -5,6 +5,7 @@
 #include "model/paste_records_json.h"
 #include "model/playback_settings_json.h"
 #include "model/recorded_takes_json.h"
+#include "model/retained_source_json.h"
 #include "records/probe.h"
 
 namespace model {
@@ -36,6 +37,11 @@ std::span<const records::ProbeEntry> probe_playback() {
       records::probe_entry<paste::FragmentRange>("FragmentRange"),
       records::probe_entry<paste::FragmentRelation>("FragmentRelation"),
       records::probe_entry<paste::OmittedTie>("OmittedTie"),
+      records::probe_entry<musicxml::MusicXmlSource>("MusicXmlSource"),
+      records::probe_entry<musicxml::SourceWire>("SourceWire"),
+      records::probe_entry<musicxml::MusicXmlSourceObject>("MusicXmlSourceObject"),
+      records::probe_entry<musicxml::MusicXmlFidelityState>("MusicXmlFidelityState"),
+      records::probe_entry<musicxml::TimedMusicXmlDirection>("TimedMusicXmlDirection"),
   };
   return entries;
 }
