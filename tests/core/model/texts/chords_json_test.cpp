@@ -115,6 +115,13 @@ TEST(ChordsJson, RoundTripAndStructuralEquality) {
   ChordSymbol same = full;
   same.components = reordered->as_array();
   EXPECT_EQ(same, full);
+  // ... and neither does it for the fingerprint, which sees sorted members.
+  auto a = records::fingerprint(full);
+  auto b = records::fingerprint(same);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(*a, *b);
+  same.diagram->first_fret = 1;
+  EXPECT_NE(*records::fingerprint(same), *a);
 }
 
 }  // namespace

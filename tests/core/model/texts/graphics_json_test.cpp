@@ -83,6 +83,21 @@ TEST(GraphicsJson, ReaderFrontEndsAgree) {
   run(cases);
 }
 
+// A parsed value reads its members in ascending key order, so of two faults
+// it names the one whose key sorts first; the text names the first written.
+TEST(GraphicsJson, ValueTreeReadsMembersInKeyOrder) {
+  const std::string_view text = R"({"id":"g","kind":"k","anchor_kind":"a","x":1.5,"y":0,"glyph_name":null})";
+  auto tree = json::parse(text);
+  ASSERT_TRUE(tree);
+  auto from_tree = records::from_value<GraphicObject>(*tree);
+  ASSERT_FALSE(from_tree);
+  EXPECT_EQ(from_tree.error().to_string(), "invalid type: null, expected a string");
+  EXPECT_EQ(read_back<GraphicObject>(text), "invalid type: floating point `1.5`, expected i64 at line 1 column 46");
+  auto missing = json::parse(R"({"y":0,"anchor_kind":"a"})");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(records::from_value<GraphicObject>(*missing).error().to_string(), "missing field `id`");
+}
+
 TEST(GraphicsJson, RoundTrip) {
   GraphicObject full{"g", "smufl_glyph", "segno", "", "event", "e", -120, 7, 2, "m", "d", "e2", "interchange",
                      model::Provenance::user()};

@@ -9,22 +9,17 @@
 #include <vector>
 
 #include "model/passes_json.h"
+#include "message_of.h"
 #include "support/record_cases.h"
 
 namespace {
 
 using namespace record_cases;
+using texts_cases::message_of;
 using model::PassEffect;
 using model::PassOverride;
 using model::TacetMark;
 namespace effect = model::pass_effect;
-
-template <class T>
-std::string message_of(std::string_view text) {
-  auto v = records::from_json<T>(text);
-  if (!v) return v.error().message;
-  return records::to_json(*v);
-}
 
 #define OVERRIDE_HEAD R"({"id":"p1","assignment_id":"a1","start_measure_id":"m1","end_measure_id":"m4",)"
 

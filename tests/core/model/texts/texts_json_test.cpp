@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "model/texts_json.h"
+#include "message_of.h"
 #include "support/record_cases.h"
 
 namespace {
 
 using namespace record_cases;
+using texts_cases::message_of;
 using model::FrameToken;
 using model::PageBanner;
 using model::PageScope;
@@ -21,15 +23,6 @@ using model::RehearsalMark;
 using model::TextFrame;
 using model::TextObject;
 namespace token = model::frame_token;
-
-// The message alone, for errors whose position the tagged-enum reader does
-// not settle.
-template <class T>
-std::string message_of(std::string_view text) {
-  auto v = records::from_json<T>(text);
-  if (!v) return v.error().message;
-  return records::to_json(*v);
-}
 
 TEST(TextsJson, TextItemsAndRehearsalMarks) {
   const Case cases[] = {
@@ -152,6 +145,12 @@ TEST(TextsJson, ReaderFrontEndsAgree) {
 TEST(TextsJson, RoundTrip) {
   // Offsets 0 and 2 are different tokens; the first is written without it.
   EXPECT_NE(FrameToken{token::PageNumber{0}}, FrameToken{token::PageNumber{2}});
+  const PageBanner zero{"b", "k", PageScope::All, {token::PageNumber{0}}, {}, {}};
+  const PageBanner two{"b", "k", PageScope::All, {token::PageNumber{2}}, {}, {}};
+  auto zero_print = records::fingerprint(zero);
+  auto two_print = records::fingerprint(two);
+  ASSERT_TRUE(zero_print && two_print);
+  EXPECT_NE(*zero_print, *two_print);
   round_trip_all(TextObject{"t", {"e", "end"}, "s", "p dolce", false}, RehearsalMark{"r", {"e", ""}, "auto"},
                  TextFrame{"f", PageScope::Later, "x\ty", INT64_MIN, INT64_MAX, true, "", "", "", ""},
                  TextFrame{"f", PageScope::Even, "", 0, 0, false, "top_left", "left", "top", "composer"},
