@@ -109,13 +109,18 @@ TEST(CondensingJson, RoundTrip) {
 }
 
 // A single target and a list holding that target are different outcomes,
-// and are written differently.
+// and are written and fingerprinted differently.
 TEST(CondensingJson, SingleTargetDiffersFromListOfOne) {
   const model::DecondenseAssignment one = std::string("s1");
   const model::DecondenseAssignment list = std::vector<std::string>{"s1"};
   EXPECT_FALSE(one == list);
   EXPECT_EQ(records::to_json(one), R"("s1")");
   EXPECT_EQ(records::to_json(list), R"(["s1"])");
+  auto one_print = records::fingerprint(one);
+  auto list_print = records::fingerprint(list);
+  ASSERT_TRUE(one_print && list_print);
+  EXPECT_NE(*one_print, *list_print);
+  EXPECT_EQ(*one_print, *records::fingerprint(model::DecondenseAssignment(std::string("s1"))));
 }
 
 }  // namespace

@@ -137,13 +137,17 @@ TEST(EnsembleJson, RoundTrip) {
 }
 
 // A missing player and a player with an empty id are different values, and
-// are written differently.
+// are written and fingerprinted differently.
 TEST(EnsembleJson, AbsentPlayerDiffersFromEmptyId) {
   const model::Instrument i{"d", "D", "", {}};
   const model::Assignment none{"a", i, std::nullopt};
   const model::Assignment empty{"a", i, ""};
   EXPECT_FALSE(none == empty);
   EXPECT_NE(records::to_json(none), records::to_json(empty));
+  auto none_print = records::fingerprint(none);
+  auto empty_print = records::fingerprint(empty);
+  ASSERT_TRUE(none_print && empty_print);
+  EXPECT_NE(*none_print, *empty_print);
 }
 
 }  // namespace
