@@ -5,6 +5,7 @@
 #include "model/receipts_json.h"
 #include "model/reports_json.h"
 #include "model/tasks_json.h"
+#include "model/variants_json.h"
 #include "model/verbatim_json.h"
 #include "records/probe.h"
 
@@ -27,6 +28,9 @@ std::span<const records::ProbeEntry> probe_bookkeeping() {
       records::probe_entry<model::ReceiptResult>("ReceiptResult"),
       records::probe_entry<model::Receipt>("Receipt"),
       records::probe_entry<model::Verbatim>("Verbatim"),
+      records::probe_entry<model::Variant>("Variant"),
+      records::probe_entry<model::VariantEventMapping>("VariantEventMapping"),
+      records::probe_entry<model::VariantEventState>("VariantEventState"),
   };
   return entries;
 }
