@@ -48,6 +48,14 @@ struct Block {
   const T* value() const { return std::launder(reinterpret_cast<const T*>(storage)); }
 };
 
+// The acquire step after the last release. An acquire load of the count that
+// the final decrement left stands in for an acquire fence: it synchronises
+// with every earlier release decrement (they form one release sequence), and
+// unlike a fence it is understood by ThreadSanitizer.
+inline void acquire_after_last(const std::atomic<std::uint64_t>& count) {
+  (void)count.load(std::memory_order_acquire);
+}
+
 inline void take(std::atomic<std::uint64_t>& count) {
   if (count.fetch_add(1, std::memory_order_relaxed) > kCountLimit) std::abort();
 }
@@ -56,7 +64,7 @@ inline void take(std::atomic<std::uint64_t>& count) {
 template <class T>
 void release_weak(Block<T>* b) {
   if (b->weak.fetch_sub(1, std::memory_order_release) == 1) {
-    std::atomic_thread_fence(std::memory_order_acquire);
+    acquire_after_last(b->weak);
     delete b;
   }
 }
@@ -66,7 +74,7 @@ void release_weak(Block<T>* b) {
 template <class T>
 void release_strong(Block<T>* b) {
   if (b->strong.fetch_sub(1, std::memory_order_release) == 1) {
-    std::atomic_thread_fence(std::memory_order_acquire);
+    acquire_after_last(b->strong);
     b->value()->~T();
     release_weak(b);
   }
