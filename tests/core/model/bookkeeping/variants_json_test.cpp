@@ -198,6 +198,26 @@ TEST(VariantsJson, TrackedPaths) {
   EXPECT_EQ(ignored, (records::IgnoredKeySet{"16.0.2.extra"}));
 }
 
+// Maps are written in byte order of their keys, in text and in fingerprints;
+// a null baseline is left out of every output, a false one is not.
+TEST(VariantsJson, OrderAndFingerprints) {
+  auto variant = records::from_json<model::Variant>(variant_with(R"(,"voice_mapping":{"b":"1","é":"4","B":"2","a":"3"})"));
+  ASSERT_TRUE(variant);
+  const std::string text = records::to_json(*variant);
+  EXPECT_NE(text.find(R"("voice_mapping":{"B":"2","a":"3","b":"1","é":"4"})"), std::string::npos) << text;
+
+  auto same = records::from_json<model::Variant>(variant_with(R"(,"voice_mapping":{"a":"3","B":"2","é":"4","b":"1"})"));
+  ASSERT_TRUE(same);
+  EXPECT_EQ(records::to_json(*same), text);
+  EXPECT_EQ(*records::fingerprint(*same), *records::fingerprint(*variant));
+
+  model::Variant with_false = *variant;
+  with_false.source_context_baseline = json::Value(false);
+  EXPECT_NE(*records::fingerprint(with_false), *records::fingerprint(*variant));
+  EXPECT_FALSE(records::to_value(*variant).as_object().contains("source_context_baseline"));
+  EXPECT_TRUE(records::to_value(with_false).as_object().contains("source_context_baseline"));
+}
+
 TEST(VariantsJson, RoundTrips) {
   model::VariantEventState state;
   state.measure_id = "m";
