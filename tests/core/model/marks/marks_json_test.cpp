@@ -299,6 +299,18 @@ TEST(MarksJson, ValueTreeMessages) {
             "invalid type: map, expected an array of length 7");
   EXPECT_EQ(tree_message(std::type_identity<model::Arpeggio>{}, R"(["p","e","up","x"])"),
             "invalid length 4, expected fewer elements in array");
+  // A buffered value (as inside untagged or flattened forms) names the count.
+  auto buffered = [](std::string_view text) -> std::string {
+    json::Reader r(text);
+    auto content = records::read_content(r);
+    if (!content) return "not JSON";
+    auto v = records::FixedSeqCodec<model::HarpPedalSettings>::read_tree(*content);
+    return v ? records::to_json<model::HarpPedalSettings, records::FixedSeqCodec<model::HarpPedalSettings>>(*v)
+             : v.error().to_string();
+  };
+  EXPECT_EQ(buffered("[1,2,3,4,5,6,-7]"), "[1,2,3,4,5,6,-7]");
+  EXPECT_EQ(buffered("[1,2,3,4,5,6,7,8]"), "invalid length 8, expected 7 elements in sequence");
+  EXPECT_EQ(buffered("[1,2]"), "invalid length 2, expected an array of length 7");
   // Present members are read before absent required ones are named.
   EXPECT_EQ(tree_message(std::type_identity<model::AccidentalDisplay>{}, R"({"bracket":1,"event_id":"e"})"),
             "invalid type: integer `1`, expected a boolean");
@@ -329,6 +341,12 @@ TEST(MarksJson, Equality) {
   auto b = records::from_json<model::PlaybackShaping>(R"({"id":"s","curve":{"y":[true],"x":1}})");
   ASSERT_TRUE(a && b);
   EXPECT_EQ(*a, *b);
+  // Fingerprints follow the values, settings included.
+  model::HarpPedalMark harp{"h", {"e", ""}, {0, 0, 0, 0, 0, 0, 1}, true, ""};
+  model::HarpPedalMark other = harp;
+  EXPECT_EQ(records::fingerprint(harp).value(), records::fingerprint(other).value());
+  other.settings[6] = -1;
+  EXPECT_NE(records::fingerprint(harp).value(), records::fingerprint(other).value());
   // Only a shaping's id and curve are written when nothing else is set.
   EXPECT_EQ(records::to_json(model::PlaybackShaping{"s", {}, {}, {}, json::Value(), {}, {}, {}}), R"({"id":"s","curve":null})");
 }

@@ -41,7 +41,7 @@ class SharedHolder : public ::testing::Test {
 
 TEST_F(SharedHolder, SoleUnwatchedWriteKeepsStorage) {
   Shared<Probe> h(Probe("a"));
-  h.write().text = "b";
+  h.write().text = std::string("b");
   WeakRef<Probe> w = h.weak();
   EXPECT_TRUE(h.is(w));
   EXPECT_TRUE(w.live());
@@ -72,7 +72,7 @@ TEST_F(SharedHolder, SharedWriteClonesAndLeavesOthersAlone) {
   WeakRef<Probe> w = a.weak();
   EXPECT_TRUE(same_storage(a, b));
   EXPECT_EQ(a.strong_count(), 2u);
-  b.write().text = "b";
+  b.write().text = std::string("b");
   EXPECT_FALSE(same_storage(a, b));
   EXPECT_EQ(a->text, "a");
   EXPECT_EQ(b->text, "b");
@@ -105,7 +105,7 @@ TEST_F(SharedHolder, EqualityShortCutsOnSameStorage) {
   Shared<Probe> c(Probe("v"));
   EXPECT_TRUE(a == c);
   EXPECT_EQ(Probe::compared, 1);
-  c.write().text = "w";
+  c.write().text = std::string("w");
   EXPECT_FALSE(a == c);
 }
 

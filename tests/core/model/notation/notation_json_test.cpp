@@ -170,6 +170,12 @@ TEST(NotationJson, EqualityAndDefaults) {
   EXPECT_EQ(defaults, EventZudadava{});
   EXPECT_EQ(records::to_json(EventZudadava{}), "{}");
 
+  // The fingerprint sees the same omissions as the text.
+  auto read = records::from_json<EventZudadava>(R"({"ghost":false,"unpitched_extra":[],"grace":null})");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(records::fingerprint(*read).value(), records::fingerprint(EventZudadava{}).value());
+  EXPECT_NE(records::fingerprint(one).value(), records::fingerprint(other).value());
+
   round_trip_all(EventZudadava{}, one,
                  EventZudadava{Grace{"p", 7, false, rational::Rational{1, 3}, rational::Rational{0, 1},
                                      rational::Rational{1, 8}, true, true},
