@@ -1,5 +1,6 @@
 #include "model/probe_registry.h"
 
+#include "model/clipboard_records_json.h"
 #include "model/midi_interpretation_json.h"
 #include "model/midi_take_json.h"
 #include "model/paste_records_json.h"
@@ -37,6 +38,10 @@ std::span<const records::ProbeEntry> probe_playback() {
       records::probe_entry<paste::FragmentRange>("FragmentRange"),
       records::probe_entry<paste::FragmentRelation>("FragmentRelation"),
       records::probe_entry<paste::OmittedTie>("OmittedTie"),
+      // A marking alone reads through its list codec inside an event.
+      records::probe_entry<paste::FragmentEvent>("FragmentEvent"),
+      records::probe_entry<paste::Fragment>("Fragment"),
+      records::probe_entry<techniques::TechniqueKind>("TechniqueKind"),
       records::probe_entry<musicxml::MusicXmlSource>("MusicXmlSource"),
       records::probe_entry<musicxml::SourceWire>("SourceWire"),
       records::probe_entry<musicxml::MusicXmlSourceObject>("MusicXmlSourceObject"),

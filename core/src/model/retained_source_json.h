@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "model/fidelity_names.h"
+#include "model/fixed_seq_json.h"
 #include "model/retained_source.h"
 #include "rational/rational_json.h"
 #include "records/enums.h"
@@ -87,15 +88,7 @@ json::Result<MusicXmlSource> from_wire(SourceWire&& w, Derive&& derive) {
 }
 
 // A byte range is the array [start, end].
-inline json::Result<std::pair<std::uint64_t, std::uint64_t>> byte_range_from(std::vector<std::uint64_t>&& v) {
-  if (v.size() != 2) return json::fail(json::invalid_length(v.size(), "a tuple of size 2"));
-  return std::pair{v[0], v[1]};
-}
-inline std::vector<std::uint64_t> byte_range_to(const std::pair<std::uint64_t, std::uint64_t>& r) {
-  return {r.first, r.second};
-}
-using ByteRangeCodec = records::ConvertCodec<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::uint64_t>,
-                                             &byte_range_from, &byte_range_to>;
+using ByteRangeCodec = records::FixedSeqCodec<std::pair<std::uint64_t, std::uint64_t>>;
 
 }  // namespace musicxml
 

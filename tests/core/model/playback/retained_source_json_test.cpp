@@ -37,7 +37,7 @@ TEST(RetainedSourceJson, SourceObjects) {
        kObject},
       {&read_back<O>, R"(["i","p",[0,1],"c",null,0,null,0,null,null,null,"preserved"])",
        "invalid length 12, expected struct MusicXmlSourceObject with 13 elements at line 1 column 60"},
-      {&read_back<O>, R"({"source_byte_range":[1]})", "invalid length 1, expected a tuple of size 2 at line 1 column 25"},
+      {&read_back<O>, R"({"source_byte_range":[1]})", "invalid length 1, expected a tuple of size 2 at line 1 column 24"},
       {&read_back<O>, R"({"source_byte_range":[1,-2]})", "invalid value: integer `-2`, expected u64 at line 1 column 26"},
       {&read_back<O>, R"({"chord_member":1.5})", "invalid type: floating point `1.5`, expected u64 at line 1 column 19"},
       {&read_back<O>, R"({"state":"lost"})",
