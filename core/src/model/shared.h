@@ -133,7 +133,7 @@ class Shared {
       }
       // Sole user but watched: move the value out; the old block keeps a
       // strong count of 0, so every weak reference to it stops being live.
-      Block* moved = new Block(std::move(*b_->value()));
+      Block* moved = relocate_or_restore([&] { return new Block(std::move(*b_->value())); });
       b_->value()->~T();
       shared_detail::release_weak(b_);
       b_ = moved;
@@ -152,7 +152,7 @@ class Shared {
     std::uint64_t one = 1;
     if (!h.b_->strong.compare_exchange_strong(one, 0, std::memory_order_acquire, std::memory_order_relaxed))
       return std::nullopt;
-    std::optional<T> out(std::move(*h.b_->value()));
+    std::optional<T> out = h.relocate_or_restore([&] { return std::optional<T>(std::move(*h.b_->value())); });
     h.b_->value()->~T();
     shared_detail::release_weak(std::exchange(h.b_, nullptr));
     return out;
@@ -178,6 +178,19 @@ class Shared {
  private:
   using Block = shared_detail::Block<T>;
   friend class WeakRef<T>;
+
+  // Runs a step that moves the value out of storage this holder has just
+  // claimed (strong count set to 0); should it throw, the claim is undone so
+  // the holder stays as it was.
+  template <class F>
+  auto relocate_or_restore(F&& step) {
+    try {
+      return step();
+    } catch (...) {
+      b_->strong.store(1, std::memory_order_release);
+      throw;
+    }
+  }
 
   Block* b_;
 };

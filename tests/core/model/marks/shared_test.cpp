@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,43 @@ TEST_F(SharedHolder, TryTakeFromSoleHolder) {
   ASSERT_TRUE(taken);
   EXPECT_EQ(taken->text, "t");
   EXPECT_FALSE(w.live());
+}
+
+// A value whose copy and move can be made to fail.
+struct Fragile {
+  static inline bool fail = false;
+  int n = 0;
+  explicit Fragile(int v) : n(v) {}
+  Fragile(const Fragile& o) : n(o.n) {
+    if (fail) throw std::runtime_error("copy");
+  }
+  Fragile(Fragile&& o) : n(o.n) {
+    if (fail) throw std::runtime_error("move");
+  }
+  friend bool operator==(const Fragile&, const Fragile&) = default;
+};
+
+TEST(SharedHolderFailure, FailedWriteLeavesHolderAsItWas) {
+  Fragile::fail = false;
+  Shared<Fragile> watched{Fragile(1)};
+  WeakRef<Fragile> w = watched.weak();
+  Shared<Fragile> a{Fragile(2)};
+  Shared<Fragile> b = a;
+  Shared<Fragile> sole{Fragile(3)};
+  Fragile::fail = true;
+  EXPECT_THROW(watched.write(), std::runtime_error);
+  EXPECT_THROW(a.write(), std::runtime_error);
+  EXPECT_THROW((void)Shared<Fragile>::try_take(std::move(sole)), std::runtime_error);
+  Fragile::fail = false;
+  EXPECT_EQ(sole->n, 3);  // the failed take kept the holder
+  EXPECT_EQ(sole.strong_count(), 1u);
+  EXPECT_TRUE(watched.is(w));
+  EXPECT_EQ(watched.strong_count(), 1u);
+  EXPECT_TRUE(same_storage(a, b));
+  EXPECT_EQ(a.strong_count(), 2u);
+  watched.write().n = 5;  // still usable: now moves away from the watcher
+  EXPECT_FALSE(watched.is(w));
+  EXPECT_EQ(watched->n, 5);
 }
 
 TEST(SharedJson, WrittenAndReadAsItsValue) {
