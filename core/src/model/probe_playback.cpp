@@ -7,6 +7,7 @@
 #include "model/playback_settings_json.h"
 #include "model/recorded_takes_json.h"
 #include "model/retained_source_json.h"
+#include "model/selection_records_json.h"
 #include "records/probe.h"
 
 namespace model {
@@ -42,6 +43,13 @@ std::span<const records::ProbeEntry> probe_playback() {
       records::probe_entry<paste::FragmentEvent>("FragmentEvent"),
       records::probe_entry<paste::Fragment>("Fragment"),
       records::probe_entry<techniques::TechniqueKind>("TechniqueKind"),
+      records::probe_entry<passage::PassageSelection>("PassageSelection"),
+      records::probe_entry<passage::PassagePoint>("PassagePoint"),
+      records::probe_entry<selection::SelectionObjectRef>("SelectionObjectRef"),
+      records::probe_entry<selection::SelectionFilter>("SelectionFilter"),
+      records::probe_entry<selection::FilterScope>("FilterScope"),
+      records::probe_entry<selection::FilterPredicate>("FilterPredicate"),
+      records::probe_entry<selection::FilterMatch>("FilterMatch"),
       records::probe_entry<musicxml::MusicXmlSource>("MusicXmlSource"),
       records::probe_entry<musicxml::SourceWire>("SourceWire"),
       records::probe_entry<musicxml::MusicXmlSourceObject>("MusicXmlSourceObject"),
