@@ -1,10 +1,12 @@
 #include "model/probe_registry.h"
 
 #include "model/clipboard_records_json.h"
+#include "model/guitar_technique_json.h"
 #include "model/midi_interpretation_json.h"
 #include "model/midi_take_json.h"
 #include "model/paste_records_json.h"
 #include "model/playback_settings_json.h"
+#include "model/promise_tags_json.h"
 #include "model/recorded_takes_json.h"
 #include "model/retained_source_json.h"
 #include "model/selection_records_json.h"
@@ -50,6 +52,9 @@ std::span<const records::ProbeEntry> probe_playback() {
       records::probe_entry<selection::FilterScope>("FilterScope"),
       records::probe_entry<selection::FilterPredicate>("FilterPredicate"),
       records::probe_entry<selection::FilterMatch>("FilterMatch"),
+      records::probe_entry<guitar::GuitarTechnique>("GuitarTechnique"),
+      records::probe_entry<promises::Owner>("Owner"),
+      records::probe_entry<promises::Scope>("Scope"),
       records::probe_entry<musicxml::MusicXmlSource>("MusicXmlSource"),
       records::probe_entry<musicxml::SourceWire>("SourceWire"),
       records::probe_entry<musicxml::MusicXmlSourceObject>("MusicXmlSourceObject"),
