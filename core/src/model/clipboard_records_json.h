@@ -11,6 +11,7 @@
 #include "model/chords_json.h"
 #include "model/clipboard_records.h"
 #include "model/events_json.h"
+#include "model/index_codecs.h"
 #include "model/marks_json.h"
 #include "model/notation_json.h"
 #include "model/paste_records_json.h"
@@ -20,18 +21,12 @@
 #include "records/enums.h"
 #include "records/record.h"
 
-namespace paste {
-using PositionCodec = records::UsizeCodec;
-using PositionListCodec = records::ListCodec<std::uint64_t, records::UsizeCodec>;
-using OptionalPositionCodec = records::OptionCodec<std::uint64_t, records::UsizeCodec>;
-}  // namespace paste
-
 template <>
 struct records::Describe<paste::marking::Tie> {
   using T = paste::marking::Tie;
   static constexpr std::string_view name = "Marking::Tie";
   static constexpr bool variant = true;
-  static constexpr auto fields = std::tuple{records::field_with<paste::PositionCodec>("to", &T::to)};
+  static constexpr auto fields = std::tuple{records::field_with<records::UsizeCodec>("to", &T::to)};
 };
 
 template <>
@@ -40,7 +35,7 @@ struct records::Describe<paste::marking::PartialTie> {
   static constexpr std::string_view name = "Marking::PartialTie";
   static constexpr bool variant = true;
   static constexpr auto fields =
-      std::tuple{records::field_with<paste::PositionCodec>("to", &T::to), records::field("held", &T::held)};
+      std::tuple{records::field_with<records::UsizeCodec>("to", &T::to), records::field("held", &T::held)};
 };
 
 template <>
@@ -48,7 +43,7 @@ struct records::Describe<paste::marking::Slur> {
   using T = paste::marking::Slur;
   static constexpr std::string_view name = "Marking::Slur";
   static constexpr bool variant = true;
-  static constexpr auto fields = std::tuple{records::field_with<paste::PositionCodec>("to", &T::to)};
+  static constexpr auto fields = std::tuple{records::field_with<records::UsizeCodec>("to", &T::to)};
 };
 
 template <>
@@ -82,7 +77,7 @@ struct records::Describe<paste::marking::Ornament> {
   static constexpr bool variant = true;
   static constexpr auto fields =
       std::tuple{records::field("kind", &T::kind), records::field("accidental", &T::accidental),
-                 records::field_with<paste::OptionalPositionCodec>("wavy_line_end", &T::wavy_line_end)};
+                 records::field_with<model::OptionalUsizeCodec>("wavy_line_end", &T::wavy_line_end)};
 };
 
 template <>
@@ -91,7 +86,7 @@ struct records::Describe<paste::marking::Tuplet> {
   static constexpr std::string_view name = "Marking::Tuplet";
   static constexpr bool variant = true;
   static constexpr auto fields =
-      std::tuple{records::field_with<paste::PositionListCodec>("members", &T::members),
+      std::tuple{records::field_with<model::UsizeListCodec>("members", &T::members),
                  records::field("actual", &T::actual), records::field("normal", &T::normal),
                  records::field("bracket", &T::bracket).defaulted(),
                  records::field("authored_exception_id", &T::authored_exception_id)};
@@ -102,7 +97,7 @@ struct records::Describe<paste::marking::Beam> {
   using T = paste::marking::Beam;
   static constexpr std::string_view name = "Marking::Beam";
   static constexpr bool variant = true;
-  static constexpr auto fields = std::tuple{records::field_with<paste::PositionListCodec>("members", &T::members),
+  static constexpr auto fields = std::tuple{records::field_with<model::UsizeListCodec>("members", &T::members),
                                             records::field("policy", &T::policy)};
 };
 
@@ -154,7 +149,7 @@ struct records::Describe<paste::marking::Tremolo> {
   static constexpr bool variant = true;
   static constexpr auto fields =
       std::tuple{records::field("kind", &T::kind), records::field("strokes", &T::strokes),
-                 records::field_with<paste::OptionalPositionCodec>("pair", &T::pair)};
+                 records::field_with<model::OptionalUsizeCodec>("pair", &T::pair)};
 };
 
 template <>
@@ -196,7 +191,7 @@ struct records::Describe<paste::marking::Span> {
   static constexpr auto fields =
       std::tuple{records::field("kind", &T::kind), records::field("args", &T::args),
                  records::field("start_edge", &T::start_edge), records::field("end_edge", &T::end_edge),
-                 records::field_with<paste::PositionCodec>("to", &T::to)};
+                 records::field_with<records::UsizeCodec>("to", &T::to)};
 };
 
 template <>
@@ -205,7 +200,7 @@ struct records::Describe<paste::marking::Glissando> {
   static constexpr std::string_view name = "Marking::Glissando";
   static constexpr bool variant = true;
   static constexpr auto fields = std::tuple{records::field("kind", &T::kind), records::field("line", &T::line),
-                                            records::field_with<paste::PositionCodec>("to", &T::to)};
+                                            records::field_with<records::UsizeCodec>("to", &T::to)};
 };
 
 template <>

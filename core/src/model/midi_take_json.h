@@ -5,6 +5,7 @@
 // absent); the options always write all 22 keys.
 
 #include "model/fidelity_names.h"
+#include "model/index_codecs.h"
 #include "model/midi_take.h"
 #include "records/enums.h"
 #include "records/record.h"
@@ -72,18 +73,13 @@ struct records::Describe<midi_readable::MeterEstimate> {
                                             records::field("confidence", &T::confidence)};
 };
 
-namespace midi {
-// Lists of indexes, named "usize" in messages.
-using IndexListCodec = records::ListCodec<std::uint64_t, records::UsizeCodec>;
-}  // namespace midi
-
 template <>
 struct records::Describe<midi::MidiImportIssue> {
   using T = midi::MidiImportIssue;
   static constexpr std::string_view name = "MidiImportIssue";
   static constexpr auto fields =
       std::tuple{records::field("kind", &T::kind),
-                 records::field_with<midi::IndexListCodec>("source_event_indices", &T::source_event_indices),
+                 records::field_with<model::UsizeListCodec>("source_event_indices", &T::source_event_indices),
                  records::field("message", &T::message)};
 };
 

@@ -3,7 +3,7 @@
 // notes. A take leaves out an absent split point and audio and a false
 // `piano`; take audio leaves out empty bars; a bar always writes its notes.
 
-#include "model/midi_take_json.h"
+#include "model/index_codecs.h"
 #include "model/paste_records_json.h"
 #include "model/recorded_takes.h"
 #include "records/record.h"
@@ -25,7 +25,7 @@ struct records::Describe<midi_record::BarRange> {
   static constexpr auto fields =
       std::tuple{records::field("measure_id", &T::measure_id), records::field("start_s", &T::start_s),
                  records::field("end_s", &T::end_s),
-                 records::field_with<midi::IndexListCodec>("notes", &T::notes).defaulted()};
+                 records::field_with<model::UsizeListCodec>("notes", &T::notes).defaulted()};
 };
 
 template <>

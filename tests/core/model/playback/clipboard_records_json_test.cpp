@@ -10,7 +10,7 @@
 
 #include "model/clipboard_records_json.h"
 #include "support/record_cases.h"
-#include "tracked_paths.h"
+#include "playback_cases.h"
 
 namespace {
 
@@ -18,34 +18,10 @@ using namespace record_cases;
 using playback_tests::tracked_paths;
 using paste::Marking;
 
-std::string read_marking(std::string_view text) {
-  auto v = records::from_json<Marking, paste::MarkingCodec>(text);
-  if (!v) return v.error().to_string();
-  return records::to_json<Marking, paste::MarkingCodec>(*v);
-}
-
-std::string read_markings(std::string_view text) {
-  auto v = records::from_json<std::vector<Marking>, paste::MarkingListCodec>(text);
-  if (!v) return v.error().to_string();
-  return records::to_json<std::vector<Marking>, paste::MarkingListCodec>(*v);
-}
-
-std::string value_marking(std::string_view text) {
-  auto tree = json::parse(text);
-  if (!tree) return tree.error().to_string();
-  auto v = records::from_value<Marking, paste::MarkingCodec>(*tree);
-  if (!v) return v.error().to_string();
-  return records::to_json<Marking, paste::MarkingCodec>(*v);
-}
-
-std::string tracked_marking(std::string_view text) {
-  records::IgnoredKeySet ignored;
-  auto v = records::from_json_tracked<Marking, paste::MarkingCodec>(text, ignored);
-  if (!v) return v.error().to_string();
-  std::string out;
-  for (const auto& p : ignored) out += (out.empty() ? "" : ", ") + p;
-  return out;
-}
+constexpr auto read_marking = &playback_tests::text_back<Marking, paste::MarkingCodec>;
+constexpr auto read_markings = &playback_tests::text_back<std::vector<Marking>, paste::MarkingListCodec>;
+constexpr auto value_marking = &playback_tests::value_back<Marking, paste::MarkingCodec>;
+constexpr auto tracked_marking = &playback_tests::tracked_paths<Marking, paste::MarkingCodec>;
 
 constexpr std::string_view kNames =
     "expected one of `Tie`, `PartialTie`, `Slur`, `Dynamic`, `Arpeggio`, `Articulation`, `Ornament`, `Tuplet`, "
@@ -56,102 +32,102 @@ TEST(ClipboardJson, MarkingDispatch) {
   const std::string unknown_beam = "unknown variant `Beam2`, " + std::string(kNames) + " at line 1 column 7";
   const std::string unknown_tie = "unknown variant `tie`, " + std::string(kNames) + " at line 1 column 6";
   const Case cases[] = {
-      {&read_marking, R"({"Tie":{"to":3}})", R"({"Tie":{"to":3}})"},
-      {&read_marking, R"({"Tie":[3]})", R"({"Tie":{"to":3}})"},
-      {&read_marking, R"({"T\u0069e":{"to":3}})", R"({"Tie":{"to":3}})"},
-      {&read_markings, R"(["Tie"])", "invalid type: unit variant, expected struct variant at line 1 column 7"},
-      {&read_marking, R"("Beam2")", unknown_beam},
-      {&read_marking, R"({"tie":{"to":3}})", unknown_tie},
-      {&read_marking, R"({"tie":[1,})", unknown_tie},
-      {&read_marking, "{}", "expected value at line 1 column 2"},
-      {&read_marking, R"({"Tie":{"to":1},"Slur":{"to":2}})", "expected value at line 1 column 15"},
-      {&read_marking, R"({"Tie":4})", "invalid type: integer `4`, expected struct variant Marking::Tie at line 1 column 8"},
-      {&read_marking, "null", "expected value at line 1 column 1"},
-      {&read_marking, R"({"Tie":{"to":1})", "EOF while parsing an object at line 1 column 15"},
-      {&value_marking, R"({"Tie":{"to":3}})", R"({"Tie":{"to":3}})"},
-      {&value_marking, R"({"Tie":[3]})", "invalid type: sequence, expected struct variant"},
-      {&value_marking, R"({"Tie":null})", "invalid type: null, expected struct variant"},
-      {&value_marking, R"({"Tie":4})", "invalid type: integer `4`, expected struct variant"},
-      {&value_marking, R"("Tie")", "invalid type: unit variant, expected struct variant"},
-      {&value_marking, "{}", "invalid value: map, expected map with a single key"},
-      {&value_marking, R"({"Tie":{"to":1},"Slur":{"to":2}})", "invalid value: map, expected map with a single key"},
-      {&value_marking, "null", "invalid type: null, expected string or map"},
-      {&value_marking, "[]", "invalid type: sequence, expected string or map"},
+      {read_marking, R"({"Tie":{"to":3}})", R"({"Tie":{"to":3}})"},
+      {read_marking, R"({"Tie":[3]})", R"({"Tie":{"to":3}})"},
+      {read_marking, R"({"T\u0069e":{"to":3}})", R"({"Tie":{"to":3}})"},
+      {read_markings, R"(["Tie"])", "invalid type: unit variant, expected struct variant at line 1 column 7"},
+      {read_marking, R"("Beam2")", unknown_beam},
+      {read_marking, R"({"tie":{"to":3}})", unknown_tie},
+      {read_marking, R"({"tie":[1,})", unknown_tie},
+      {read_marking, "{}", "expected value at line 1 column 2"},
+      {read_marking, R"({"Tie":{"to":1},"Slur":{"to":2}})", "expected value at line 1 column 15"},
+      {read_marking, R"({"Tie":4})", "invalid type: integer `4`, expected struct variant Marking::Tie at line 1 column 8"},
+      {read_marking, "null", "expected value at line 1 column 1"},
+      {read_marking, R"({"Tie":{"to":1})", "EOF while parsing an object at line 1 column 15"},
+      {value_marking, R"({"Tie":{"to":3}})", R"({"Tie":{"to":3}})"},
+      {value_marking, R"({"Tie":[3]})", "invalid type: sequence, expected struct variant"},
+      {value_marking, R"({"Tie":null})", "invalid type: null, expected struct variant"},
+      {value_marking, R"({"Tie":4})", "invalid type: integer `4`, expected struct variant"},
+      {value_marking, R"("Tie")", "invalid type: unit variant, expected struct variant"},
+      {value_marking, "{}", "invalid value: map, expected map with a single key"},
+      {value_marking, R"({"Tie":{"to":1},"Slur":{"to":2}})", "invalid value: map, expected map with a single key"},
+      {value_marking, "null", "invalid type: null, expected string or map"},
+      {value_marking, "[]", "invalid type: sequence, expected string or map"},
       // The tracking reader gives the same answers and reports keys under
       // the marking's own path.
-      {&tracked_marking, R"({"Slur":{"to":2,"from":1}})", "from"},
-      {&tracked_marking, R"({"PartialTie":[1,[{"step":"C","octave":4,"alter":[0,1],"x":0}]]})", "1.0.x"},
-      {&tracked_marking, "{}", "expected value at line 1 column 2"},
-      {&tracked_marking, R"({"Tie":{"to":1},"Slur":{"to":2}})", "expected value at line 1 column 15"},
+      {tracked_marking, R"({"Slur":{"to":2,"from":1}})", "from"},
+      {tracked_marking, R"({"PartialTie":[1,[{"step":"C","octave":4,"alter":[0,1],"x":0}]]})", "1.0.x"},
+      {tracked_marking, "{}", "expected value at line 1 column 2"},
+      {tracked_marking, R"({"Tie":{"to":1},"Slur":{"to":2}})", "expected value at line 1 column 15"},
   };
   run(cases);
 }
 
 TEST(ClipboardJson, MarkingVariants) {
   const Case cases[] = {
-      {&read_marking, R"({"Tie":{}})", "missing field `to` at line 1 column 9"},
-      {&read_marking, R"({"Tie":[]})", "invalid length 0, expected struct variant Marking::Tie with 1 element at line 1 column 9"},
-      {&read_marking, R"({"Tie":{"to":1,"to":2}})", "duplicate field `to` at line 1 column 19"},
-      {&read_marking, R"({"Tie":{"to":-1}})", "invalid value: integer `-1`, expected usize at line 1 column 15"},
-      {&read_marking, R"({"Tie":{"to":"3"}})", "invalid type: string \"3\", expected usize at line 1 column 16"},
-      {&read_marking, R"({"PartialTie":{"to":2}})", "missing field `held` at line 1 column 22"},
-      {&read_marking, R"({"PartialTie":{"to":2,"held":null}})", "invalid type: null, expected a sequence at line 1 column 33"},
-      {&read_marking, R"({"PartialTie":{"to":2,"held":[["C",4,[2,4]]]}})",
+      {read_marking, R"({"Tie":{}})", "missing field `to` at line 1 column 9"},
+      {read_marking, R"({"Tie":[]})", "invalid length 0, expected struct variant Marking::Tie with 1 element at line 1 column 9"},
+      {read_marking, R"({"Tie":{"to":1,"to":2}})", "duplicate field `to` at line 1 column 19"},
+      {read_marking, R"({"Tie":{"to":-1}})", "invalid value: integer `-1`, expected usize at line 1 column 15"},
+      {read_marking, R"({"Tie":{"to":"3"}})", "invalid type: string \"3\", expected usize at line 1 column 16"},
+      {read_marking, R"({"PartialTie":{"to":2}})", "missing field `held` at line 1 column 22"},
+      {read_marking, R"({"PartialTie":{"to":2,"held":null}})", "invalid type: null, expected a sequence at line 1 column 33"},
+      {read_marking, R"({"PartialTie":{"to":2,"held":[["C",4,[2,4]]]}})",
        R"({"PartialTie":{"to":2,"held":[{"step":"C","octave":4,"alter":{"n":1,"d":2}}]}})"},
-      {&read_marking, R"({"Dynamic":{"text":null}})", "invalid type: null, expected a string at line 1 column 23"},
-      {&read_marking, R"({"Technique":["pizzicato","pizz."]})", R"({"Technique":{"kind":"pizzicato","text":"pizz."}})"},
-      {&read_marking, R"({"Technique":{"kind":"Arco","text":"arco"}})",
+      {read_marking, R"({"Dynamic":{"text":null}})", "invalid type: null, expected a string at line 1 column 23"},
+      {read_marking, R"({"Technique":["pizzicato","pizz."]})", R"({"Technique":{"kind":"pizzicato","text":"pizz."}})"},
+      {read_marking, R"({"Technique":{"kind":"Arco","text":"arco"}})",
        "unknown variant `Arco`, expected one of `up-bow`, `down-bow`, `harmonic`, `artificial-harmonic`, `open-string`, "
        "`stopped`, `snap-pizzicato`, `left-hand-pizzicato`, `pizzicato`, `arco`, `fingering`, `string-number`, "
        "`laissez-vibrer` at line 1 column 27"},
       // Chord: a null diagram is written, empty degrees and an absent offset are not.
-      {&read_marking, R"({"Chord":{"text":"C7","visible":true,"components":[3,"x",{"b":1,"a":2},null],"marked_unparsed":false}})",
+      {read_marking, R"({"Chord":{"text":"C7","visible":true,"components":[3,"x",{"b":1,"a":2},null],"marked_unparsed":false}})",
        R"({"Chord":{"text":"C7","visible":true,"components":[3,"x",{"a":2,"b":1},null],"marked_unparsed":false,"diagram":null}})"},
-      {&read_marking, R"({"Chord":["C",true,[],false,null,[],null]})",
+      {read_marking, R"({"Chord":["C",true,[],false,null,[],null]})",
        R"({"Chord":{"text":"C","visible":true,"components":[],"marked_unparsed":false,"diagram":null}})"},
-      {&read_marking, R"({"Chord":["C",true,[],false]})",
+      {read_marking, R"({"Chord":["C",true,[],false]})",
        "invalid length 4, expected struct variant Marking::Chord with 7 elements at line 1 column 28"},
-      {&read_marking, R"({"Chord":{"text":"C","visible":true,"components":[],"marked_unparsed":false,"diagram":{"strings":[0,null]},"degrees":[[9,-1,"add",true]],"offset":{"n":2,"d":4}}})",
+      {read_marking, R"({"Chord":{"text":"C","visible":true,"components":[],"marked_unparsed":false,"diagram":{"strings":[0,null]},"degrees":[[9,-1,"add",true]],"offset":{"n":2,"d":4}}})",
        R"({"Chord":{"text":"C","visible":true,"components":[],"marked_unparsed":false,"diagram":{"strings":[0,null],"first_fret":1},)"
        R"("degrees":[{"value":9,"alter":-1,"kind":"add","visible":true}],"offset":{"n":1,"d":2}}})"},
-      {&read_marking, R"({"Chord":{"offset":{"n":1,"d":0}}})", "rational denominator must be positive at line 1 column 33"},
+      {read_marking, R"({"Chord":{"offset":{"n":1,"d":0}}})", "rational denominator must be positive at line 1 column 33"},
       // Span: args is required but takes null.
-      {&read_marking, R"({"Span":{"kind":"k","args":null,"start_edge":"s","end_edge":"e","to":1}})",
+      {read_marking, R"({"Span":{"kind":"k","args":null,"start_edge":"s","end_edge":"e","to":1}})",
        R"({"Span":{"kind":"k","args":null,"start_edge":"s","end_edge":"e","to":1}})"},
-      {&read_marking, R"({"Span":{"kind":"k","start_edge":"s","end_edge":"e","to":1}})", "missing field `args` at line 1 column 59"},
+      {read_marking, R"({"Span":{"kind":"k","start_edge":"s","end_edge":"e","to":1}})", "missing field `args` at line 1 column 59"},
       // Tuplet: the defaulted bracket never shortens the array form.
-      {&read_marking, R"({"Tuplet":{"members":[0,1,2],"actual":3,"normal":2}})",
+      {read_marking, R"({"Tuplet":{"members":[0,1,2],"actual":3,"normal":2}})",
        R"({"Tuplet":{"members":[0,1,2],"actual":3,"normal":2,"bracket":"auto","authored_exception_id":null}})"},
-      {&read_marking, R"({"Tuplet":[[0],3,2]})", "invalid length 4, expected struct variant Marking::Tuplet with 5 elements at line 1 column 19"},
-      {&read_marking, R"({"Tuplet":[[0],3,2,"never"]})",
+      {read_marking, R"({"Tuplet":[[0],3,2]})", "invalid length 4, expected struct variant Marking::Tuplet with 5 elements at line 1 column 19"},
+      {read_marking, R"({"Tuplet":[[0],3,2,"never"]})",
        "invalid length 4, expected struct variant Marking::Tuplet with 5 elements at line 1 column 27"},
-      {&read_marking, R"({"Tuplet":[[],65535,0,"always",null]})",
+      {read_marking, R"({"Tuplet":[[],65535,0,"always",null]})",
        R"({"Tuplet":{"members":[],"actual":65535,"normal":0,"bracket":"always","authored_exception_id":null}})"},
-      {&read_marking, R"({"Tuplet":{"members":[],"bracket":null}})", "expected value at line 1 column 35"},
-      {&read_marking, R"({"Tuplet":{"members":[]}})", "missing field `actual` at line 1 column 24"},
+      {read_marking, R"({"Tuplet":{"members":[],"bracket":null}})", "expected value at line 1 column 35"},
+      {read_marking, R"({"Tuplet":{"members":[]}})", "missing field `actual` at line 1 column 24"},
       // Harp pedals: exactly seven settings.
-      {&read_marking, R"({"HarpPedal":{"edge":"start","settings":[-1,0,1,0,0,-1,0],"changed_only":false,"display":"diagram"}})",
+      {read_marking, R"({"HarpPedal":{"edge":"start","settings":[-1,0,1,0,0,-1,0],"changed_only":false,"display":"diagram"}})",
        R"({"HarpPedal":{"edge":"start","settings":[-1,0,1,0,0,-1,0],"changed_only":false,"display":"diagram"}})"},
-      {&read_marking, R"({"HarpPedal":{"settings":[0,0,0,0,0,0]}})", "invalid length 6, expected an array of length 7 at line 1 column 38"},
-      {&read_marking, R"({"HarpPedal":{"settings":[0,0,0,0,0,0,128]}})", "invalid value: integer `128`, expected i8 at line 1 column 41"},
-      {&read_marking, R"({"HarpPedal":{"edge":"e"}})", "missing field `settings` at line 1 column 25"},
+      {read_marking, R"({"HarpPedal":{"settings":[0,0,0,0,0,0]}})", "invalid length 6, expected an array of length 7 at line 1 column 38"},
+      {read_marking, R"({"HarpPedal":{"settings":[0,0,0,0,0,0,128]}})", "invalid value: integer `128`, expected i8 at line 1 column 41"},
+      {read_marking, R"({"HarpPedal":{"edge":"e"}})", "missing field `settings` at line 1 column 25"},
       // Tremolo, lyric, ornament, accidental display, guitar technique.
-      {&read_marking, R"({"Tremolo":["single",3,null]})", R"({"Tremolo":{"kind":"single","strokes":3,"pair":null}})"},
-      {&read_marking, R"({"Tremolo":["single",3]})", "invalid length 2, expected struct variant Marking::Tremolo with 3 elements at line 1 column 23"},
-      {&read_marking, R"({"Tremolo":{"kind":"k","strokes":1,"pair":null,"pair":2}})", "duplicate field `pair` at line 1 column 53"},
-      {&read_marking, R"({"Lyric":["l1","la","x"]})", R"({"Lyric":{"line_id":"l1","text":"la","join":"x","elision":false}})"},
-      {&read_marking, R"({"Lyric":["l1","la"]})", "invalid length 2, expected struct variant Marking::Lyric with 4 elements at line 1 column 20"},
-      {&read_marking, R"({"Lyric":{"elision":null}})", "invalid type: null, expected a boolean at line 1 column 24"},
-      {&read_marking, R"({"Ornament":{"kind":"haydn"}})", R"({"Ornament":{"kind":"haydn","accidental":null,"wavy_line_end":null}})"},
-      {&read_marking, R"({"Ornament":["turn",null]})", "invalid length 2, expected struct variant Marking::Ornament with 3 elements at line 1 column 25"},
-      {&read_marking, R"({"AccidentalDisplay":[0,"courtesy",true,false]})",
+      {read_marking, R"({"Tremolo":["single",3,null]})", R"({"Tremolo":{"kind":"single","strokes":3,"pair":null}})"},
+      {read_marking, R"({"Tremolo":["single",3]})", "invalid length 2, expected struct variant Marking::Tremolo with 3 elements at line 1 column 23"},
+      {read_marking, R"({"Tremolo":{"kind":"k","strokes":1,"pair":null,"pair":2}})", "duplicate field `pair` at line 1 column 53"},
+      {read_marking, R"({"Lyric":["l1","la","x"]})", R"({"Lyric":{"line_id":"l1","text":"la","join":"x","elision":false}})"},
+      {read_marking, R"({"Lyric":["l1","la"]})", "invalid length 2, expected struct variant Marking::Lyric with 4 elements at line 1 column 20"},
+      {read_marking, R"({"Lyric":{"elision":null}})", "invalid type: null, expected a boolean at line 1 column 24"},
+      {read_marking, R"({"Ornament":{"kind":"haydn"}})", R"({"Ornament":{"kind":"haydn","accidental":null,"wavy_line_end":null}})"},
+      {read_marking, R"({"Ornament":["turn",null]})", "invalid length 2, expected struct variant Marking::Ornament with 3 elements at line 1 column 25"},
+      {read_marking, R"({"AccidentalDisplay":[0,"courtesy",true,false]})",
        R"({"AccidentalDisplay":{"pitch_index":0,"policy":"courtesy","parentheses":true,"bracket":false}})"},
-      {&read_marking, R"({"AccidentalDisplay":{"pitch_index":0,"bracket":true}})", "missing field `parentheses` at line 1 column 53"},
-      {&read_marking, R"({"GuitarTechnique":{"kind":"bend"}})", "missing field `bend_semitones` at line 1 column 34"},
-      {&read_marking, R"({"GuitarTechnique":{"kind":"bend","bend_semitones":256}})", "invalid value: integer `256`, expected u8 at line 1 column 54"},
-      {&read_marking, R"({"Beam":{"members":7}})", "invalid type: integer `7`, expected a sequence at line 1 column 20"},
-      {&read_marking, R"({"Glissando":{"kind":"glissando","line":"wavy"}})", "missing field `to` at line 1 column 47"},
-      {&read_marking, R"({"Text":["st","dolce",true,"start"]})", R"({"Text":{"style_id":"st","text":"dolce","visible":true,"edge":"start"}})"},
+      {read_marking, R"({"AccidentalDisplay":{"pitch_index":0,"bracket":true}})", "missing field `parentheses` at line 1 column 53"},
+      {read_marking, R"({"GuitarTechnique":{"kind":"bend"}})", "missing field `bend_semitones` at line 1 column 34"},
+      {read_marking, R"({"GuitarTechnique":{"kind":"bend","bend_semitones":256}})", "invalid value: integer `256`, expected u8 at line 1 column 54"},
+      {read_marking, R"({"Beam":{"members":7}})", "invalid type: integer `7`, expected a sequence at line 1 column 20"},
+      {read_marking, R"({"Glissando":{"kind":"glissando","line":"wavy"}})", "missing field `to` at line 1 column 47"},
+      {read_marking, R"({"Text":["st","dolce",true,"start"]})", R"({"Text":{"style_id":"st","text":"dolce","visible":true,"edge":"start"}})"},
   };
   run(cases);
   // Written into a value, content members stand in key order.
@@ -237,7 +213,7 @@ TEST(ClipboardJson, Fragments) {
        "events.0.12.0.q, events.0.12.1.held.0.x, extra, omitted_ties.0.note, range.?.extra"},
   };
   run(cases);
-  EXPECT_EQ(records::from_value<F>(*json::parse(R"([null,[0,0],[],[],[],[],null,1])")).error().to_string(),
+  EXPECT_EQ(playback_tests::value_back<F>(R"([null,[0,0],[],[],[],[],null,1])"),
             "invalid length 8, expected fewer elements in array");
 
   const Agreement agree[] = {

@@ -5,7 +5,7 @@
 
 #include "model/guitar_technique_json.h"
 #include "support/record_cases.h"
-#include "tracked_paths.h"
+#include "playback_cases.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "model/midi_interpretation_json.h"
 #include "support/record_cases.h"
-#include "tracked_paths.h"
+#include "playback_cases.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST(MidiInterpretationJson, ReviewEntries) {
       {&read_back<R>, "null", "invalid type: null, expected struct ReviewEntry at line 1 column 4"},
   };
   run(cases);
-  EXPECT_EQ(records::from_value<R>(*json::parse(R"(["k",[],true,null,1])")).error().to_string(),
+  EXPECT_EQ(playback_tests::value_back<R>(R"(["k",[],true,null,1])"),
             "invalid length 5, expected fewer elements in array");
 
   const Agreement agree[] = {

@@ -10,7 +10,7 @@
 
 #include "model/midi_take_json.h"
 #include "support/record_cases.h"
-#include "tracked_paths.h"
+#include "playback_cases.h"
 
 namespace {
 
@@ -82,9 +82,9 @@ TEST(MidiTakeJson, QuantizeOptions) {
   auto valued = records::from_value<O>(*tree);
   ASSERT_TRUE(valued);
   EXPECT_TRUE(valued->swing);
-  EXPECT_EQ(records::from_value<O>(json::Value()).error().to_string(),
+  EXPECT_EQ(playback_tests::value_back<O>("null"),
             "invalid type: null, expected struct QuantizeOptions");
-  EXPECT_EQ(records::from_value<O>(*json::parse(R"({"swing":"yes"})")).error().to_string(),
+  EXPECT_EQ(playback_tests::value_back<O>(R"({"swing":"yes"})"),
             "invalid type: string \"yes\", expected a boolean");
 
   // Equality counts all 22 fields; two absent options are equal.
@@ -184,11 +184,9 @@ TEST(MidiTakeJson, FidelityStatesAndDispositions) {
                  midi::MidiFidelityState::RequiresReview, midi::MidiFidelityState::Unsupported,
                  midi::MidiFidelityState::NotAssessed})
     round_trip(s);
-  EXPECT_EQ(records::from_value<midi::MidiFidelityState>(json::Value(std::int64_t{0})).error().to_string(),
+  EXPECT_EQ(playback_tests::value_back<midi::MidiFidelityState>("0"),
             "invalid type: integer `0`, expected string or map");
-  EXPECT_EQ(records::from_value<midi::MidiFidelityState>(*json::parse(R"({"preserved":null,"unsupported":null})"))
-                .error()
-                .to_string(),
+  EXPECT_EQ(playback_tests::value_back<midi::MidiFidelityState>(R"({"preserved":null,"unsupported":null})"),
             "invalid value: map, expected map with a single key");
 }
 

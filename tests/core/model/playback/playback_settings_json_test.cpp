@@ -9,7 +9,7 @@
 
 #include "model/playback_settings_json.h"
 #include "support/record_cases.h"
-#include "tracked_paths.h"
+#include "playback_cases.h"
 
 namespace {
 
@@ -91,10 +91,9 @@ TEST(PlaybackSettingsJson, AudioUnitsAndPacks) {
        "1.bypass"},
   };
   run(cases);
-  EXPECT_EQ(records::from_value<std::vector<P>>(*json::parse(R"([{"id":"p","instruments":["i"],"x":1},["q",[]]])")).value(),
-            (std::vector<P>{{"p", {"i"}}, {"q", {}}}));
-  EXPECT_EQ(records::from_value<std::vector<P>>(*json::parse(R"([{"id":"p"}])")).error().to_string(),
-            "missing field `instruments`");
+  EXPECT_EQ(playback_tests::value_back<std::vector<P>>(R"([{"id":"p","instruments":["i"],"x":1},["q",[]]])"),
+            R"([{"id":"p","instruments":["i"]},{"id":"q","instruments":[]}])");
+  EXPECT_EQ(playback_tests::value_back<std::vector<P>>(R"([{"id":"p"}])"), "missing field `instruments`");
   round_trip_all(U{"a", "n", 1, 2, 3, ""}, U{"a", "n", 1, 2, 3, "c3RhdGU="},
                  chord_playback::ChordPlayback{true, "guitar", "comping", 48, false});
 }

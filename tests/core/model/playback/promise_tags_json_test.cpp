@@ -4,17 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "model/promise_tags_json.h"
+#include "playback_cases.h"
 #include "support/record_cases.h"
 
 namespace {
 
 using namespace record_cases;
-
-template <class T>
-std::string value_back(std::string_view text) {
-  auto v = records::from_value<T>(*json::parse(text));
-  return v ? records::to_json(*v) : v.error().to_string();
-}
+using playback_tests::value_back;
 
 TEST(PromiseTagsJson, OwnersAndScopes) {
   const Case cases[] = {

@@ -8,7 +8,7 @@
 
 #include "model/recorded_takes_json.h"
 #include "support/record_cases.h"
-#include "tracked_paths.h"
+#include "playback_cases.h"
 
 namespace {
 

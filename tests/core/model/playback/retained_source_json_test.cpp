@@ -10,7 +10,7 @@
 
 #include "model/retained_source_json.h"
 #include "support/record_cases.h"
-#include "tracked_paths.h"
+#include "playback_cases.h"
 
 namespace {
 

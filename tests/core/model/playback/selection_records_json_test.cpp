@@ -8,19 +8,13 @@
 #include <string>
 
 #include "model/selection_records_json.h"
+#include "playback_cases.h"
 #include "support/record_cases.h"
 
 namespace {
 
 using namespace record_cases;
-
-template <class T>
-std::string value_back(std::string_view text) {
-  auto tree = json::parse(text);
-  if (!tree) return tree.error().to_string();
-  auto v = records::from_value<T>(*tree);
-  return v ? records::to_json(*v) : v.error().to_string();
-}
+using playback_tests::value_back;
 
 TEST(SelectionJson, Passages) {
   using P = passage::PassageSelection;
