@@ -130,6 +130,10 @@ TEST(ClipboardJson, MarkingVariants) {
       {read_marking, R"({"Text":["st","dolce",true,"start"]})", R"({"Text":{"style_id":"st","text":"dolce","visible":true,"edge":"start"}})"},
   };
   run(cases);
+  // Values a field takes count toward the nesting limit.
+  const std::string deep = R"({"Chord":{"text":"C","visible":true,"components":)" + std::string(130, '[') +
+                           std::string(130, ']') + R"(,"marked_unparsed":false}})";
+  EXPECT_EQ(read_marking(deep).substr(0, 25), "recursion limit exceeded ");
   // Written into a value, content members stand in key order.
   auto partial = records::from_json<Marking, paste::MarkingCodec>(R"({"PartialTie":{"to":2,"held":[]}})");
   ASSERT_TRUE(partial);

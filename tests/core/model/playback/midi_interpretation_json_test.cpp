@@ -86,6 +86,10 @@ TEST(MidiInterpretationJson, ReviewEntries) {
       {&read_back<R>, R"({"kind":"k","event_ids":[]})", "missing field `same_pitch` at line 1 column 27"},
       {&read_back<R>, R"("entry")", "invalid type: string \"entry\", expected struct ReviewEntry at line 1 column 7"},
       {&read_back<R>, "null", "invalid type: null, expected struct ReviewEntry at line 1 column 4"},
+      // Bytes that are no UTF-8 fail in a string a field takes, not in a skipped one.
+      {&read_back<R>, "{\"kind\":\"\xff\",\"event_ids\":[],\"same_pitch\":true}", "invalid unicode code point at line 1 column 11"},
+      {&read_back<R>, "{\"kind\":\"k\",\"event_ids\":[],\"same_pitch\":true,\"x\":\"\xff\"}",
+       R"({"kind":"k","event_ids":[],"same_pitch":true,"resolution":null})"},
   };
   run(cases);
   EXPECT_EQ(playback_tests::value_back<R>(R"(["k",[],true,null,1])"),

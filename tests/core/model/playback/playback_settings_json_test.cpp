@@ -61,6 +61,11 @@ TEST(PlaybackSettingsJson, ChordPlayback) {
        "chord_playback.?.volume"},
   };
   run(cases);
+  // A skipped value is passed over whatever its depth.
+  const std::string deep_skipped = R"({"enabled":true,"sound":"s","style":"b","x":)" + std::string(300, '[') +
+                                   std::string(300, ']') + "}";
+  EXPECT_EQ(read_back<C>(deep_skipped),
+            R"({"enabled":true,"sound":"s","style":"b","register_center_midi":60,"root_on_beat_one":true})");
   // The record's default value is the fallback settings.
   EXPECT_EQ(records::to_json(C{}),
             R"({"enabled":false,"sound":"piano","style":"block","register_center_midi":60,"root_on_beat_one":true})");
