@@ -1,0 +1,71 @@
+#pragma once
+// Small scores for the notation checks: one guitar on one staff and voice,
+// two 4/4 bars of quarter notes, built as the core builds a document.
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "json/value.h"
+#include "model/document.h"
+#include "style_store/store.h"
+
+namespace notation_fixture {
+
+using rational::Rational;
+
+inline pitch::Pitch P(std::string step, int octave, int alter = 0) {
+  return pitch::Pitch{std::move(step), octave, Rational{alter, 1}};
+}
+
+inline model::Event note(std::string id, std::string measure, Rational offset, std::vector<pitch::Pitch> pitches,
+                         std::string voice = "v1") {
+  model::Event e;
+  e.id = std::move(id);
+  e.measure_id = std::move(measure);
+  e.voice_id = std::move(voice);
+  e.offset = offset;
+  e.duration = Rational{1, 4};
+  e.kind = "note";
+  e.pitches = std::move(pitches);
+  e.provenance = model::Provenance::user();
+  return e;
+}
+
+// Bars m1 and m2; in each, quarter notes <bar>0..<bar>3 (e10 ... e23) on
+// C5, D5, E5, F5 in voice v1 of staff s1, played by assignment a1.
+inline model::Document score() {
+  style_store::set_store_dir_for_test(std::filesystem::temp_directory_path() / "qm-notation-tests-no-store");
+  model::Document d = model::Document::make("doc-n");
+  model::Assignment guitar;
+  guitar.id = "a1";
+  guitar.instrument.definition_id = "instrument_guitar";
+  guitar.instrument.display_name = "Guitar";
+  d.assignments.push_back(guitar);
+  d.players.push_back(model::Player{"p1", "Guitarist", {"a1"}});
+  d.staffs.push_back(model::Staff{"s1", "a1", "treble"});
+  d.voices.push_back(model::Voice{"v1", "s1"});
+  for (int bar = 1; bar <= 2; ++bar) {
+    model::Measure m;
+    m.id = "m" + std::to_string(bar);
+    m.order = bar;
+    m.duration = Rational{1, 1};
+    d.measures.push_back(m);
+    for (int beat = 0; beat < 4; ++beat)
+      model::push(d.events, note("e" + std::to_string(bar) + std::to_string(beat), m.id, *Rational::make(beat, 4),
+                                 {P(std::string(1, static_cast<char>('C' + beat)), 5)}));
+  }
+  return d;
+}
+
+inline json::Value technique(std::string id, std::string kind, std::string event_id) {
+  json::Object o;
+  o["id"] = json::Value(std::move(id));
+  o["kind"] = json::Value(std::move(kind));
+  o["event_id"] = json::Value(std::move(event_id));
+  o["bend_semitones"] = json::Value(std::uint64_t{0});
+  return json::Value(std::move(o));
+}
+
+}  // namespace notation_fixture
