@@ -202,7 +202,7 @@ std::expected<void, std::string> check_grace(const model::Document& doc, const m
       !(principal->offset == event.offset))
     return fail("grace {} must be a pitched sub-column at its principal note in the same voice", event.id);
   for (const auto& p : event.pitches) {
-    if (const auto step = pitch::Pitch::step_index(p); !step) return fail("invalid grace pitch: {}", step.error());
+    if (const auto step = pitch::Pitch::step_index(p); !step) return fail("invalid grace pitch: {}", pitch::to_text(step.error()));
     if (p.alter.d <= 0) return fail("invalid grace pitch alteration in {}", event.id);
   }
   if (g.after) {
