@@ -10,6 +10,7 @@
 
 #include <fmt/core.h>
 
+#include "model/chord_lookups.h"
 #include "model/document.h"
 #include "model/event_notation.h"
 #include "model/score_time.h"
@@ -104,32 +105,6 @@ bool events_unchanged_for_graces(const AcceptedState& s, const model::Document& 
   });
 }
 
-// Equal spelling, or the same semitone height with whole alterations.
-bool pitches_same_sounding(const pitch::Pitch& a, const pitch::Pitch& b) {
-  if (a == b) return true;
-  const auto ha = pitch::Pitch::chromatic_value(a);
-  const auto hb = pitch::Pitch::chromatic_value(b);
-  return ha && hb && *ha == *hb;
-}
-
-// Whether the note's attack is entirely covered by ties ending on it.
-bool is_full_tie_continuation(const model::Document& doc, const model::Event& event) {
-  if (doc.ties.empty()) return false;
-  if (doc.tie_pitches.empty())
-    return std::ranges::any_of(doc.ties, [&](const model::Tie& t) { return t.to_event == event.id; });
-  std::vector<const pitch::Pitch*> held;
-  for (const auto& tie : doc.ties) {
-    if (tie.to_event != event.id) continue;
-    const auto entry = doc.tie_pitches.find(tie.id);
-    if (entry == doc.tie_pitches.end()) return true;
-    for (const auto& p : entry->second) held.push_back(&p);
-  }
-  if (held.empty() || event.pitches.empty()) return false;
-  return std::ranges::all_of(event.pitches, [&](const pitch::Pitch& p) {
-    return std::ranges::any_of(held, [&](const pitch::Pitch* h) { return pitches_same_sounding(p, *h); });
-  });
-}
-
 // Events by id, the first of a repeated id winning; built on first need.
 class EventsIndex {
  public:
@@ -208,7 +183,7 @@ std::expected<void, std::string> check_grace(const model::Document& doc, const m
   if (g.after) {
     if (std::ranges::any_of(doc.ties, [&](const model::Tie& t) { return t.from_event == principal->id; }))
       return fail("attach after-grace to the end of a tied chain, not its start");
-  } else if (is_full_tie_continuation(doc, *principal)) {
+  } else if (model::is_full_tie_continuation(doc, *principal)) {
     return fail("attach grace to the start of a tied chain, not a continuation");
   }
   if (!orders.emplace(g.anchor_event_id, g.order).second) return fail("duplicate grace order at {}", g.anchor_event_id);

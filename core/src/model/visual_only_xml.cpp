@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "model/document.h"
+#include "model/unicode_text.h"
 
 namespace model {
 namespace {
@@ -40,46 +41,6 @@ constexpr std::array<std::string_view, 23> kRefusedRoots{
 };
 
 constexpr std::array<std::string_view, 5> kMarkupOpeners{"<!doctype", "<!entity", "<!element", "<!attlist", "<?"};
-
-// Length in bytes of the Unicode white-space character that starts at `at`,
-// or 0.
-std::size_t white_space_at(std::string_view s, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const std::size_t left = s.size() - at;
-  const unsigned char b0 = byte(at);
-  if (b0 == ' ' || (b0 >= 0x09 && b0 <= 0x0d)) return 1;
-  if (b0 == 0xc2 && left >= 2 && (byte(at + 1) == 0x85 || byte(at + 1) == 0xa0)) return 2;
-  if (left < 3) return 0;
-  const unsigned char b1 = byte(at + 1), b2 = byte(at + 2);
-  if (b0 == 0xe1 && b1 == 0x9a && b2 == 0x80) return 3;  // U+1680
-  if (b0 == 0xe3 && b1 == 0x80 && b2 == 0x80) return 3;  // U+3000
-  if (b0 == 0xe2 && b1 == 0x80 && (b2 <= 0x8a || b2 == 0xa8 || b2 == 0xa9 || b2 == 0xaf)) return 3;
-  if (b0 == 0xe2 && b1 == 0x81 && b2 == 0x9f) return 3;  // U+205F
-  return 0;
-}
-
-// Start of the white-space character that ends just before `end`, or `end`.
-std::size_t white_space_before(std::string_view s, std::size_t end) {
-  for (std::size_t len = 1; len <= 3 && len <= end; ++len)
-    if (white_space_at(s, end - len) == len) return end - len;
-  return end;
-}
-
-std::string_view trim_unicode(std::string_view s) {
-  std::size_t begin = 0;
-  while (begin < s.size()) {
-    const std::size_t len = white_space_at(s, begin);
-    if (len == 0) break;
-    begin += len;
-  }
-  std::size_t end = s.size();
-  while (end > begin) {
-    const std::size_t start = white_space_before(s, end);
-    if (start == end || start < begin) break;
-    end = start;
-  }
-  return s.substr(begin, end - begin);
-}
 
 bool has_disallowed_control(std::string_view s) {
   return std::ranges::any_of(s, [](char c) {
@@ -119,7 +80,7 @@ std::expected<void, std::string> validate_visual_only_xml(std::string_view sourc
   const auto rule = std::ranges::find(kTagRules, source_tag, &TagRule::tag);
   if (rule == kTagRules.end()) return std::unexpected(fmt::format("unknown visual_only source_tag {}", source_tag));
 
-  const std::string_view xml = trim_unicode(source_xml);
+  const std::string_view xml = trim_unicode_space(source_xml);
   if (xml.empty()) return std::unexpected(std::string("visual_only source_xml must not be empty"));
   if (xml.size() > kVisualOnlyMaxBytes)
     return std::unexpected(fmt::format("visual_only source_xml exceeds {} bytes", kVisualOnlyMaxBytes));
