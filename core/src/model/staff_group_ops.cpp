@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "model/ensemble_lookups.h"
+
 namespace model::staff_groups {
 namespace {
 
@@ -42,23 +44,6 @@ std::vector<std::string_view> words_of(std::string_view lowered) {
     start = i + 1;
   }
   return words;
-}
-
-bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_space(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && is_space(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
-// The label a player's family is judged by: its name, or its abbreviation
-// when the name is hidden, or nothing when both are.
-std::string_view family_label_of(const Assignment& a, const std::vector<std::string>& hidden_names,
-                                 const std::vector<std::string>& hidden_abbreviations) {
-  if (!contains(hidden_names, a.id)) return a.instrument.display_name;
-  if (contains(hidden_abbreviations, a.id)) return {};
-  return trimmed(a.instrument.short_name);
 }
 
 std::string numbered_id(std::size_t n) { return fmt::format("group_{}", n); }
@@ -143,7 +128,7 @@ std::vector<std::string> join_family_group(std::vector<StaffGroup>& groups, cons
   if (found == assignments.end()) return changed;
   const std::size_t p = static_cast<std::size_t>(found - assignments.begin());
   const auto family_of = [&](const Assignment& a) {
-    return family_labelled(a, family_label_of(a, hidden_names, hidden_abbreviations), sounds);
+    return family_labelled(a, family_label(a, hidden_names, hidden_abbreviations), sounds);
   };
   const auto family = family_of(*found);
   if (!family) return changed;

@@ -87,3 +87,53 @@ inline model::staff_groups::SoundFamilies sound_map() {
 }
 
 }  // namespace groups_fixture
+
+#include "rational/rational.h"
+
+namespace groups_fixture {
+
+inline model::Event note(std::string id, std::string measure, std::string voice, rational::Rational offset,
+                         std::string step) {
+  model::Event e;
+  e.id = std::move(id);
+  e.measure_id = std::move(measure);
+  e.voice_id = std::move(voice);
+  e.offset = offset;
+  e.duration = rational::Rational{1, 2};
+  e.kind = "note";
+  e.pitches.push_back(pitch::Pitch{std::move(step), 4, rational::Rational{0, 1}});
+  e.provenance = model::Provenance::user();
+  return e;
+}
+
+// Flute and clarinet in B-flat over two 2/2 bars; the full score shows both,
+// the part layout "layout_cl" the clarinet.
+inline model::Document duo() {
+  model::Document d = new_document();
+  d.title = "Duo";
+  auto players = ensemble({{"a_fl", "instrument_flute", "Flute"}, {"a_cl", "instrument_clarinet_bb", "Clarinet"}});
+  players[1].instrument.written_to_sounding = pitch::Interval{-1, -2};
+  d.assignments = players;
+  for (const auto& [staff, a] : {std::pair{"s_fl", "a_fl"}, std::pair{"s_cl", "a_cl"}}) {
+    d.staffs.push_back(model::Staff{staff, a, "treble"});
+    d.voices.push_back(model::Voice{std::string("v") + (staff + 1), staff});
+  }
+  d.measures = {model::Measure{"m1", 1, rational::Rational{1, 1}}, model::Measure{"m2", 2, rational::Rational{1, 1}}};
+  d.layouts[0].assignment_ids = {"a_fl", "a_cl"};
+  model::Layout part;
+  part.id = "layout_cl";
+  part.name = "Clarinet";
+  part.kind = "part";
+  part.profile_id = "part";
+  part.assignment_ids = {"a_cl"};
+  d.layouts.push_back(part);
+  const rational::Rational half{1, 2};
+  model::push(d.events, note("f1", "m1", "v_fl", rational::Rational{0, 1}, "A"));
+  model::push(d.events, note("f2", "m1", "v_fl", half, "B"));
+  model::push(d.events, note("c2", "m1", "v_cl", rational::Rational{0, 1}, "C"));
+  model::push(d.events, note("c10", "m2", "v_cl", rational::Rational{0, 1}, "D"));
+  model::push(d.events, note("c1", "m1", "v_cl", half, "E"));
+  return d;
+}
+
+}  // namespace groups_fixture
