@@ -192,6 +192,10 @@ class Shared {
     }
   }
 
+  // Takes over a strong count the caller already added.
+  struct Adopt {};
+  Shared(Adopt, Block* b) noexcept : b_(b) {}
+
   Block* b_;
 };
 
@@ -214,6 +218,18 @@ class WeakRef {
   }
 
   bool live() const { return b_ != nullptr && b_->strong.load(std::memory_order_acquire) > 0; }
+
+  // A holder of the watched storage while it is live, else nothing. The
+  // count only grows from above zero, so a value being moved away or
+  // destroyed is never revived.
+  std::optional<Shared<T>> lock() const {
+    if (!b_) return std::nullopt;
+    std::uint64_t n = b_->strong.load(std::memory_order_relaxed);
+    while (n != 0)
+      if (b_->strong.compare_exchange_weak(n, n + 1, std::memory_order_acquire, std::memory_order_relaxed))
+        return Shared<T>(typename Shared<T>::Adopt{}, b_);
+    return std::nullopt;
+  }
 
  private:
   friend class Shared<T>;
