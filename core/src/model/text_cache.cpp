@@ -1,6 +1,7 @@
 #include "model/text_cache.h"
 
 #include <algorithm>
+#include <optional>
 #include <variant>
 
 #include "model/events_json.h"
@@ -21,9 +22,6 @@ struct Entry {
   std::variant<EventsKey, BaselinesKey, SourceKey> holder;
   SharedText text;
   SharedEnds ends;  // events tables only
-  // The table's event holders, for comparing a later table against it; the
-  // weak reference alone cannot reach the events.
-  std::shared_ptr<const std::vector<SharedEvent>> events;
 };
 
 bool live(const Entry& e) {
@@ -43,6 +41,9 @@ struct State {
   std::vector<Entry> cache;  // oldest first
   std::vector<SerializedSpan> next_spans;
   std::vector<SerializedSpan> match_spans;
+  // The storage of an events text nobody uses any more, kept for the next
+  // one: a large text costs more to fault in fresh than to copy.
+  std::string spare;
   ~State();
 };
 
@@ -55,18 +56,36 @@ State::~State() { torn_down = true; }
 
 State* get() { return torn_down ? nullptr : &state; }
 
+// Texts are made as mutable strings and handed out as const, so that the
+// storage of one nobody else holds may be taken back.
+void recycle(State& st, Entry& gone) {
+  if (!gone.ends || gone.text.use_count() != 1 || gone.text->capacity() <= st.spare.capacity()) return;
+  st.spare = std::move(const_cast<std::string&>(*gone.text));
+}
+
 void insert(Entry e) {
   State* st = get();
   if (!st) return;
   auto& c = st->cache;
-  c.erase(std::remove_if(c.begin(), c.end(), [](const Entry& x) { return !live(x); }), c.end());
-  if (c.size() >= kMaxEntries) c.erase(c.begin());
+  auto dead = std::stable_partition(c.begin(), c.end(), [](const Entry& x) { return live(x); });
+  for (auto it = dead; it != c.end(); ++it) recycle(*st, *it);
+  c.erase(dead, c.end());
+  if (c.size() >= kMaxEntries) {
+    recycle(*st, c.front());
+    c.erase(c.begin());
+  }
   c.push_back(std::move(e));
 }
 
-SharedText share(std::string s) {
-  s.shrink_to_fit();
-  return std::make_shared<const std::string>(std::move(s));
+// Moved, not copied: the few spare bytes of capacity cost less than a copy
+// of a large text.
+SharedText share(std::string s) { return std::make_shared<std::string>(std::move(s)); }
+
+std::string take_spare() {
+  State* st = get();
+  std::string out = st ? std::move(st->spare) : std::string();
+  out.clear();
+  return out;
 }
 
 void append_event(std::string& out, const Event& e) {
@@ -82,15 +101,17 @@ bool wire_eq(const SharedEvent& a, const SharedEvent& b);
 
 EventsText events_json(const std::vector<SharedEvent>& events) {
   // The previous text: the newest entry of a live events table whose ends
-  // match its event count.
-  std::shared_ptr<const std::vector<SharedEvent>> prev;
+  // match its event count. The table is held while it is compared.
+  std::optional<Shared<std::vector<SharedEvent>>> prev;
   SharedText x;
   SharedEnds o;
   if (State* st = get()) {
     for (auto it = st->cache.rbegin(); it != st->cache.rend(); ++it) {
-      if (!it->ends || !it->events || !std::holds_alternative<EventsKey>(it->holder) || !live(*it)) continue;
-      if (it->ends->size() != it->events->size()) continue;
-      prev = it->events;
+      const auto* w = std::get_if<EventsKey>(&it->holder);
+      if (!it->ends || !w) continue;
+      auto table = w->lock();
+      if (!table || (*table)->size() != it->ends->size()) continue;
+      prev = std::move(table);
       x = it->text;
       o = it->ends;
       break;
@@ -98,7 +119,7 @@ EventsText events_json(const std::vector<SharedEvent>& events) {
   }
   static const std::vector<SharedEvent> kNone;
   static const std::vector<std::uint64_t> kNoEnds;
-  const std::vector<SharedEvent>& p = prev ? *prev : kNone;
+  const std::vector<SharedEvent>& p = prev ? **prev : kNone;
   const std::vector<std::uint64_t>& ends = o ? *o : kNoEnds;
   const std::string_view xt = x ? std::string_view(*x) : std::string_view("[]");
   const std::size_t m = p.size(), n = events.size(), lo = std::min(m, n);
@@ -113,7 +134,7 @@ EventsText events_json(const std::vector<SharedEvent>& events) {
   }
 
   EventsText out;
-  std::string text;
+  std::string text = take_spare();
   text.reserve(xt.size() + 4096);
   auto new_ends = std::make_shared<std::vector<std::uint64_t>>();
   new_ends->reserve(n);
@@ -141,8 +162,6 @@ EventsText events_json(const std::vector<SharedEvent>& events) {
   }
   text += ']';
   out.text = share(std::move(text));
-  for (auto& s : out.spans)
-    if (s.text == nullptr) s.text = out.text;
   out.ends = std::move(new_ends);
   return out;
 }
@@ -194,7 +213,7 @@ Found events_text(const Shared<std::vector<SharedEvent>>& table) {
     return Found{e->text, {}, false};
   EventsText made = events_json(*table);
   Found found{made.text, std::move(made.spans), true};
-  insert(Entry{table.weak(), made.text, made.ends, std::make_shared<const std::vector<SharedEvent>>(*table)});
+  insert(Entry{table.weak(), made.text, made.ends});
   return found;
 }
 
@@ -208,7 +227,7 @@ Found baselines_text(const Shared<BaselineMap>& table) {
   text.reserve(128);
   records::append_json(text, *table);
   SharedText shared = share(std::move(text));
-  insert(Entry{table.weak(), shared, nullptr, nullptr});
+  insert(Entry{table.weak(), shared, nullptr});
   return Found{shared, {}, false};
 }
 
@@ -223,7 +242,7 @@ Found source_text(const SharedRef<musicxml::MusicXmlSource>& source) {
   text.reserve(128);
   records::append_json(text, *source);
   SharedText shared = share(std::move(text));
-  insert(Entry{SourceKey(p), shared, nullptr, nullptr});
+  insert(Entry{SourceKey(p), shared, nullptr});
   return Found{shared, {}, false};
 }
 
