@@ -69,3 +69,36 @@ inline json::Value technique(std::string id, std::string kind, std::string event
 }
 
 }  // namespace notation_fixture
+
+namespace notation_fixture {
+
+inline std::vector<model::StaffTuningLine> guitar_lines() {
+  return {{1, "E", 4, 0}, {2, "B", 3, 0}, {3, "G", 3, 0}, {4, "D", 3, 0}, {5, "A", 2, 0}, {6, "E", 2, 0}};
+}
+
+// The score with staff s1 as a six-string tablature staff from the start.
+inline model::Document tab_score() {
+  model::Document d = score();
+  model::StaffTypeEvent tab;
+  tab.id = "st1";
+  tab.staff_id = "s1";
+  tab.measure_id = "m1";
+  tab.staff_type = "tab";
+  tab.tunings = guitar_lines();
+  tab.line_count = static_cast<std::uint8_t>(tab.tunings.size());
+  d.staff_types.push_back(tab);
+  return d;
+}
+
+inline void set_capo(model::Document& d, std::uint64_t fret) {
+  json::Object capo;
+  capo["assignment_id"] = json::Value("a1");
+  capo["fret"] = json::Value(fret);
+  d.capos.push_back(json::Value(std::move(capo)));
+}
+
+inline void set_pitches(model::Document& d, std::string_view event_id, std::vector<pitch::Pitch> pitches) {
+  d.event_mut(event_id)->pitches = std::move(pitches);
+}
+
+}  // namespace notation_fixture
