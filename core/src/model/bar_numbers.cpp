@@ -8,16 +8,13 @@
 #include <fmt/format.h>
 
 #include "model/document.h"
+#include "model/id_search.h"
 #include "model/score_time.h"
 
 namespace model {
 namespace {
 
 using rational::Rational;
-
-bool lists(const std::vector<std::string>& ids, std::string_view id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 std::vector<const Measure*> by_order(const Document& doc) {
   std::vector<const Measure*> out;
@@ -128,7 +125,7 @@ std::unordered_set<std::string> variant_copies(const Document& doc) {
 }  // namespace
 
 bool is_pickup_bar(const Document& doc, const Measure& measure) {
-  if (lists(doc.deliberate_irregular_ids, measure.id)) return false;
+  if (lists_id(doc.deliberate_irregular_ids, measure.id)) return false;
   Rational full{1, 1};
   if (auto ts = time_sig_at(doc, measure.id)) {
     if (ts->numerator == 0) return false;
@@ -142,13 +139,15 @@ bool is_pickup_bar(const Document& doc, const Measure& measure) {
 std::map<std::string, std::uint32_t> printed_bar_numbers(const Document& doc) {
   std::map<std::string, std::uint32_t> numbers;
   if (!doc.timing_tracks.empty()) {
+    std::unordered_set<std::string_view> measure_ids;
+    for (const auto& m : doc.measures) measure_ids.insert(m.id);
     for (const auto& track : doc.timing_tracks) {
       std::uint32_t counter = 1;
       if (!track.measure_ids.empty())
         if (const Measure* first = doc.measure(track.measure_ids.front()); first && is_pickup_bar(doc, *first))
           counter = 0;
       for (const auto& id : track.measure_ids) {
-        if (!doc.measure(id)) continue;
+        if (!measure_ids.contains(id)) continue;
         numbers.try_emplace(id, counter);
         ++counter;
       }
@@ -232,7 +231,7 @@ std::optional<BarStyle> barline_style(const Document& doc, std::string_view meas
 
 std::optional<BarStyle> barline_style_on(const Document& doc, std::string_view measure_id, std::string_view staff_id) {
   for (const auto& b : doc.barlines)
-    if (b.measure_id == measure_id && (b.staff_ids.empty() || lists(b.staff_ids, staff_id))) return b.style;
+    if (b.measure_id == measure_id && (b.staff_ids.empty() || lists_id(b.staff_ids, staff_id))) return b.style;
   return std::nullopt;
 }
 
@@ -257,12 +256,12 @@ std::vector<std::string> prune_barline_styles(Document& doc) {
 
   std::vector<std::string> pruned;
   for (const auto& b : doc.barlines) {
-    const bool prune = lists(orphaned, b.measure_id) || !doc.measure(b.measure_id) ||
-                       (b.style == BarStyle::Final && lists(final_bars, b.measure_id)) ||
+    const bool prune = lists_id(orphaned, b.measure_id) || !doc.measure(b.measure_id) ||
+                       (b.style == BarStyle::Final && lists_id(final_bars, b.measure_id)) ||
                        closes_on_repeat(doc, b.measure_id);
     if (prune) pruned.push_back(b.measure_id);
   }
-  std::erase_if(doc.barlines, [&](const BarlineMark& b) { return lists(pruned, b.measure_id); });
+  std::erase_if(doc.barlines, [&](const BarlineMark& b) { return lists_id(pruned, b.measure_id); });
   return pruned;
 }
 

@@ -5,20 +5,10 @@
 #include <fmt/format.h>
 
 #include "model/document.h"
+#include "model/id_search.h"
 
 namespace model {
 namespace {
-
-bool lists(const std::vector<std::string>& ids, std::string_view id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-template <class T>
-const T* first_with_id(const std::vector<T>& table, std::string_view id) {
-  for (const auto& r : table)
-    if (r.id == id) return &r;
-  return nullptr;
-}
 
 bool scope_listed(const std::vector<StyleScope>& scopes, std::string_view id) {
   return std::any_of(scopes.begin(), scopes.end(), [&](const StyleScope& s) { return s.id == id; });
@@ -127,12 +117,12 @@ std::optional<std::vector<std::string>> layout_staff_ids(const Document& doc, st
   std::vector<std::string> assignment_ids = l->assignment_ids;
   for (const auto& p : doc.projections) {
     if (p.layout_id != layout_id) continue;
-    if (!lists(assignment_ids, p.assignment_id)) assignment_ids.push_back(p.assignment_id);
+    if (!lists_id(assignment_ids, p.assignment_id)) assignment_ids.push_back(p.assignment_id);
     break;
   }
   std::vector<std::string> out;
   for (const auto& s : doc.staffs)
-    if (lists(assignment_ids, s.assignment_id)) out.push_back(s.id);
+    if (lists_id(assignment_ids, s.assignment_id)) out.push_back(s.id);
   if (out.empty())
     for (const auto& s : doc.staffs) out.push_back(s.id);
   return out;

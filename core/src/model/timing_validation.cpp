@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "model/document.h"
+#include "model/id_search.h"
 #include "model/page_lookups.h"
 #include "model/score_time.h"
 
@@ -20,10 +21,6 @@ namespace {
 using rational::Rational;
 
 std::unexpected<std::string> fail(std::string message) { return std::unexpected(std::move(message)); }
-
-bool lists(const std::vector<std::string>& ids, std::string_view id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 // Track (by position) of each staff and bar, from the listing that owns it.
 struct Ownership {
@@ -77,10 +74,13 @@ TimingCheck check_tracks(const Document& doc, Ownership& owners) {
 }
 
 TimingCheck check_events(const Document& doc, const Ownership& owners) {
+  // The first voice with an id is the voice of that id.
+  std::unordered_map<std::string_view, std::string_view> voice_staff;
+  for (const auto& v : doc.voices) voice_staff.try_emplace(v.id, v.staff_id);
   for (const auto& e : *doc.events) {
-    const Voice* voice = doc.voice(e->voice_id);
-    if (!voice) return fail(fmt::format("event {} has missing voice", e->id));
-    const auto staff_track = owners.of_staff(voice->staff_id);
+    auto voice = voice_staff.find(e->voice_id);
+    if (voice == voice_staff.end()) return fail(fmt::format("event {} has missing voice", e->id));
+    const auto staff_track = owners.of_staff(voice->second);
     if (!staff_track || staff_track != owners.of_bar(e->measure_id))
       return fail(fmt::format("event {} belongs to a bar outside its staff's timing track", e->id));
   }
@@ -197,7 +197,7 @@ TimingCheck validate_timing_support(const Document& doc) {
     if (!staves) return fail(fmt::format("layout break {} has a missing layout {}", b.id, b.layout_id));
     const TimingTrack* track = timing_track_for_measure(doc, b.measure_id);
     if (!track || std::none_of(staves->begin(), staves->end(),
-                               [&](const std::string& s) { return lists(track->staff_ids, s); }))
+                               [&](const std::string& s) { return lists_id(track->staff_ids, s); }))
       return fail("unsupported_construct: an independent-meter layout break must name a bar rendered by its layout");
     if (!is_timing_boundary_for_staffs(doc, *t, *staves))
       return fail("unsupported_construct: an independent-meter system break must begin at a shared barline for its "
@@ -223,7 +223,7 @@ bool is_timing_boundary_for_staffs(const Document& doc, Rational time, const std
   if (staff_ids.empty()) return true;
   return std::all_of(doc.timing_tracks.begin(), doc.timing_tracks.end(), [&](const TimingTrack& t) {
     const bool shows = std::any_of(staff_ids.begin(), staff_ids.end(),
-                                   [&](const std::string& s) { return lists(t.staff_ids, s); });
+                                   [&](const std::string& s) { return lists_id(t.staff_ids, s); });
     return !shows || track_boundary(doc, t, time);
   });
 }
