@@ -57,7 +57,9 @@ TEST(ChordSymbols, PositionsAndAnchorChecks) {
     SCOPED_TRACE(model::chord_symbol_id_for(c.chord.anchor, c.chord.offset));
     const auto position = model::chord_position(d, c.chord);
     EXPECT_EQ(position ? std::optional(position->offset) : std::nullopt, c.position);
-    if (position) EXPECT_EQ(position->measure_id, "m1");
+    if (position) {
+      EXPECT_EQ(position->measure_id, "m1");
+    }
     EXPECT_EQ(model::chord_anchor_holds(d, c.chord), c.holds);
   }
   const auto placed = model::chord_placement(d, chord("c", "h", "end", r(1, 8)));
