@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "model/ensemble_lookups.h"
 
 namespace {
 
@@ -301,6 +302,35 @@ TEST(SameSounding, EnharmonicsWithWholeAlterationsOnly) {
     EXPECT_EQ(model::pitches_same_sounding(c.a, c.b), c.same) << c.a << " / " << c.b;
     EXPECT_EQ(model::pitches_same_sounding(c.b, c.a), c.same) << c.b << " / " << c.a;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The clarinet on a track of 3/4 bars of its own: its bars are numbered and
+// timed along its track, not by `order`.
+TEST(IndependentMeters, ClefsAndInstrumentsFollowTheStaffsTrack) {
+  Document d = wind_duo();
+  for (int bar = 1; bar <= 3; ++bar)
+    d.measures.push_back(model::Measure{"n" + std::to_string(bar), 100 - bar, r(3, 4)});
+  d.timing_tracks.push_back(model::TimingTrack{"t_fl", {"s_fl"}, {"m0", "m1", "m2", "m3", "m4"}});
+  d.timing_tracks.push_back(model::TimingTrack{"t_cl", {"s_cl"}, {"n1", "n2", "n3"}});
+  d.clefs.push_back(model::ClefEvent{"c1", "s_cl", "n2", r(0), "bass"});
+  model::push(d.events, note("cl_n2", "n2", "v_cl", r(0), r(3, 4)));
+  // The change to the A clarinet now sits at 3/4 of the clarinet's track.
+  d.time_scoped_assignments[0].anchor = model::Anchor{"cl_n2", "start"};
+  with_and_without_clock(d, [&] {
+    EXPECT_EQ(model::clef_at(d, "s_cl", "n1", r(1, 2)), nullptr);
+    EXPECT_EQ(model::clef_at(d, "s_cl", "n2", r(0))->id, "c1");
+    EXPECT_EQ(model::clef_at(d, "s_cl", "n3", r(0))->id, "c1");
+    // Bar 2 of the flute's track has the same number as the clef's bar.
+    EXPECT_EQ(model::clef_at(d, "s_cl", "m1", r(0))->id, "c1");
+    EXPECT_EQ(model::instrument_at(d, "a_cl", "n1", r(1, 2))->display_name, "Clarinet in B-flat");
+    EXPECT_EQ(model::instrument_at(d, "a_cl", "n2", r(0))->display_name, "Clarinet in A");
+    EXPECT_EQ(model::instrument_at(d, "a_cl", "m1", r(1, 2))->display_name, "Clarinet in A");  // 3/4 on any track
+    EXPECT_EQ(model::instrument_at(d, "a_cl", "m1", r(1, 4))->display_name, "Clarinet in B-flat");
+  });
 }
 
 }  // namespace
