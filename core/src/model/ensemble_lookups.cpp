@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/document.h"
+#include "model/id_search.h"
 #include "model/measure_clock.h"
 #include "model/score_time.h"
 #include "model/unicode_text.h"
@@ -14,16 +15,6 @@ namespace model {
 namespace {
 
 using rational::Rational;
-
-bool lists(const std::vector<std::string>& ids, std::string_view id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-const Layout* first_layout(const Document& doc, std::string_view id) {
-  for (const auto& l : doc.layouts)
-    if (l.id == id) return &l;
-  return nullptr;
-}
 
 // Voice id to the position of the assignment its staff names (none when the
 // chain breaks).
@@ -142,9 +133,7 @@ const Assignment* assignment(const Document& doc, std::string_view assignment_id
     if (!*answer) return nullptr;
     return &doc.assignments[**answer];
   }
-  for (const auto& a : doc.assignments)
-    if (a.id == assignment_id) return &a;
-  return nullptr;
+  return first_with_id(doc.assignments, assignment_id);
 }
 
 const Instrument* instrument_of(const Document& doc, const Assignment& a, std::string_view measure_id,
@@ -219,7 +208,7 @@ bool is_tacet(const Document& doc, std::string_view movement_id, std::string_vie
 }
 
 bool projection_names_instrument(const Document& doc, const Projection& projection) {
-  const Layout* l = first_layout(doc, projection.layout_id);
+  const Layout* l = first_with_id(doc.layouts, projection.layout_id);
   return !(l && l->kind == "part");
 }
 
@@ -234,8 +223,8 @@ const Instrument* named_instrument(const Document& doc, std::string_view layout_
 
 std::string_view family_label(const Assignment& a, const std::vector<std::string>& hidden_part_names,
                               const std::vector<std::string>& hidden_part_abbreviations) {
-  if (!lists(hidden_part_names, a.id)) return a.instrument.display_name;
-  if (lists(hidden_part_abbreviations, a.id)) return {};
+  if (!lists_id(hidden_part_names, a.id)) return a.instrument.display_name;
+  if (lists_id(hidden_part_abbreviations, a.id)) return {};
   return trim_unicode_space(a.instrument.short_name);
 }
 
@@ -244,9 +233,9 @@ std::string_view family_label(const Document& doc, const Assignment& a) {
 }
 
 std::string shown_part_label(const Document& doc, const Assignment& a, const ProgramOf& program_of) {
-  if (!lists(doc.hidden_part_names, a.id)) return a.instrument.display_name;
+  if (!lists_id(doc.hidden_part_names, a.id)) return a.instrument.display_name;
   const std::string_view short_name = trim_unicode_space(a.instrument.short_name);
-  if (!short_name.empty() && !lists(doc.hidden_part_abbreviations, a.id)) return std::string(short_name);
+  if (!short_name.empty() && !lists_id(doc.hidden_part_abbreviations, a.id)) return std::string(short_name);
   const auto program = program_of ? program_of(a.instrument) : std::nullopt;
   if (!program) return {};
   return std::string(general_midi_program_name(*program));

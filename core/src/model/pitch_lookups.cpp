@@ -8,6 +8,7 @@
 
 #include "model/document.h"
 #include "model/ensemble_lookups.h"
+#include "model/id_search.h"
 #include "model/measure_clock.h"
 #include "model/score_time.h"
 
@@ -15,10 +16,6 @@ namespace model {
 namespace {
 
 using rational::Rational;
-
-bool lists(const std::vector<std::string>& ids, std::string_view id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 std::optional<Rational> measure_start(const Document& doc, std::string_view measure_id) {
   return time_at(doc, measure_id, Rational{0, 1});
@@ -273,7 +270,7 @@ const KeySig* key_for_staff_at(const Document& doc, std::string_view staff_id, s
       best = own;
     return best ? &doc.keys[best->position] : nullptr;
   }
-  return key_by_scan(doc, measure_id, [&](const KeySig& k) { return k.staff_ids.empty() || lists(k.staff_ids, staff_id); });
+  return key_by_scan(doc, measure_id, [&](const KeySig& k) { return k.staff_ids.empty() || lists_id(k.staff_ids, staff_id); });
 }
 
 std::int8_t key_fifths_in_force(const Document& doc, const KeySig* key, std::string_view staff_id,
@@ -289,7 +286,7 @@ std::int8_t key_fifths_for_staff_at(const Document& doc, std::string_view staff_
 }
 
 bool is_concert_pitch(const Document& doc, std::string_view layout_id) {
-  return lists(doc.concert_pitch_layouts, layout_id);
+  return lists_id(doc.concert_pitch_layouts, layout_id);
 }
 
 std::int8_t written_key_fifths_for_layout_at(const Document& doc, std::string_view layout_id,
@@ -324,12 +321,7 @@ std::int8_t written_key_fifths_for_staff_at(const Document& doc, std::string_vie
   }
   const Staff* s = doc.staff(staff_id);
   if (!s) return w;
-  const Assignment* a = nullptr;
-  for (const auto& candidate : doc.assignments)
-    if (candidate.id == s->assignment_id) {
-      a = &candidate;
-      break;
-    }
+  const Assignment* a = first_with_id(doc.assignments, s->assignment_id);
   if (!a) return w;
   const Projection* p = nullptr;
   for (const auto& candidate : doc.projections)
