@@ -162,6 +162,9 @@ TEST(StaffGroupSet, Refusals) {
       {{}, {}, {"schema_invalid", "a staff group needs two or more staves"}},
       {{"s1", "s3"}, {}, {"unsupported_command", "a staff group's staves must be adjacent in score order"}},
       {{"s4", "s5"}, "group_9", {"missing_target", "staff group group_9 does not exist"}},
+      // Refusals are tried in order: the request before the target.
+      {{"nope"}, "group_9", {"missing_target", "assignment nope does not exist"}},
+      {{"s1", "s3"}, "group_9", {"unsupported_command", "a staff group's staves must be adjacent in score order"}},
       {{"s2", "s3", "s4"}, {}, {"unsupported_command", "the staves overlap staff group group_1 without nesting in it"}},
   };
   for (const Case& c : cases) {
