@@ -2,14 +2,16 @@
 // Small scores for the notation checks: one guitar on one staff and voice,
 // two 4/4 bars of quarter notes, built as the core builds a document.
 
-#include <filesystem>
+#include <expected>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "core/model/document/fixture.h"
 #include "json/value.h"
 #include "model/document.h"
-#include "style_store/store.h"
 
 namespace notation_fixture {
 
@@ -21,22 +23,15 @@ inline pitch::Pitch P(std::string step, int octave, int alter = 0) {
 
 inline model::Event note(std::string id, std::string measure, Rational offset, std::vector<pitch::Pitch> pitches,
                          std::string voice = "v1") {
-  model::Event e;
-  e.id = std::move(id);
-  e.measure_id = std::move(measure);
-  e.voice_id = std::move(voice);
-  e.offset = offset;
-  e.duration = Rational{1, 4};
-  e.kind = "note";
+  model::Event e = document_fixture::note(std::move(id), std::move(measure), std::move(voice), offset);
   e.pitches = std::move(pitches);
-  e.provenance = model::Provenance::user();
   return e;
 }
 
 // Bars m1 and m2; in each, quarter notes <bar>0..<bar>3 (e10 ... e23) on
 // C5, D5, E5, F5 in voice v1 of staff s1, played by assignment a1.
 inline model::Document score() {
-  style_store::set_store_dir_for_test(std::filesystem::temp_directory_path() / "qm-notation-tests-no-store");
+  document_fixture::empty_style_store();
   model::Document d = model::Document::make("doc-n");
   model::Assignment guitar;
   guitar.id = "a1";
@@ -57,6 +52,19 @@ inline model::Document score() {
                                  {P(std::string(1, static_cast<char>('C' + beat)), 5)}));
   }
   return d;
+}
+
+// Success when `error` is empty; otherwise that exact message, or, when
+// `error` ends in ": ", a message starting with it.
+template <class T>
+void expect_outcome(const std::expected<T, std::string>& result, const std::string& error) {
+  if (error.empty()) {
+    EXPECT_TRUE(result.has_value()) << result.error();
+  } else if (!result.has_value() && error.ends_with(": ")) {
+    EXPECT_TRUE(result.error().starts_with(error)) << result.error();
+  } else {
+    EXPECT_EQ(result.has_value() ? std::string("success") : result.error(), error);
+  }
 }
 
 inline json::Value technique(std::string id, std::string kind, std::string event_id) {

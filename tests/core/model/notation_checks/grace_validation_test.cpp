@@ -71,11 +71,7 @@ TEST_P(GraceValidation, FirstBrokenRuleOrSuccess) {
   Document d = score();
   d.assignments.push_back(model::Assignment{.id = "a2", .instrument = {}, .player_id = std::nullopt});
   GetParam().change(d);
-  const auto result = check_fresh(d);
-  if (GetParam().error.empty())
-    EXPECT_TRUE(result.has_value()) << result.error();
-  else
-    EXPECT_EQ(result.has_value() ? std::string("success") : result.error(), GetParam().error);
+  notation_fixture::expect_outcome(check_fresh(d), GetParam().error);
 }
 
 const auto kSubColumn = "grace g1 must be a pitched sub-column at its principal note in the same voice";

@@ -42,11 +42,7 @@ class TabTuning : public ::testing::TestWithParam<TuningCase> {};
 TEST_P(TabTuning, FoundOrRefusedWithItsMessage) {
   Document d = tab_score();
   GetParam().change(d);
-  const auto tuning = model::tab_tunings_for_event(d, ev(d, "e10"));
-  if (GetParam().error.empty())
-    EXPECT_TRUE(tuning.has_value()) << tuning.error();
-  else
-    EXPECT_EQ(tuning.has_value() ? std::string("a tuning") : tuning.error(), GetParam().error);
+  notation_fixture::expect_outcome(model::tab_tunings_for_event(d, ev(d, "e10")), GetParam().error);
 }
 
 const auto kMalformed = "event e10 has malformed tablature tuning";

@@ -41,16 +41,7 @@ class VisualOnlyXml : public ::testing::TestWithParam<Case> {};
 
 TEST_P(VisualOnlyXml, GivesTheFirstFailureOrPasses) {
   const Case& c = GetParam();
-  const auto result = validate_visual_only_xml(c.xml, c.tag);
-  if (c.error.empty()) {
-    EXPECT_TRUE(result.has_value()) << result.error();
-  } else {
-    ASSERT_FALSE(result.has_value());
-    if (c.error.ends_with(": "))
-      EXPECT_TRUE(result.error().starts_with(c.error)) << result.error();
-    else
-      EXPECT_EQ(result.error(), c.error);
-  }
+  notation_fixture::expect_outcome(validate_visual_only_xml(c.xml, c.tag), c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
