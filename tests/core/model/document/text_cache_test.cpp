@@ -233,6 +233,25 @@ TEST(TextCache, SixEntriesAtMostOldestEvictedDeadRemovedFirst) {
   });
 }
 
+TEST(TextCache, TextsStillHeldByASpanAreNeverReused) {
+  on_fresh_thread([] {
+    Document d = small_score();
+    const Snapshot first = recorded(d);
+    const std::size_t start = events_start(first.text);
+    auto held = std::find_if(first.next.begin(), first.next.end(),
+                             [&](const SerializedSpan& s) { return s.output_offset == start; });
+    ASSERT_NE(held, first.next.end());
+    const std::string copy = *held->text;
+    // Several versions later every earlier table is gone; the held text is intact.
+    for (int octave = 1; octave < 5; ++octave) {
+      Document previous = d;
+      d.event_mut("e31")->pitches[0].octave = octave;
+      EXPECT_EQ(recorded(d).text, records::to_json(d));
+    }
+    EXPECT_EQ(*held->text, copy);
+  });
+}
+
 TEST(TextCache, FailedWriteRestoresTheFlagsAndEmptiesTheLists) {
   on_fresh_thread([] {
     Document d = small_score();
