@@ -7,7 +7,8 @@ const std::vector<records::ProbeEntry>& all_probes() {
     std::vector<records::ProbeEntry> out;
     // One line per record family.
     for (auto family : {probe_value(), probe_bars(), probe_events(), probe_staves(), probe_marks(), probe_notation(),
-                        probe_texts(), probe_ensemble(), probe_layout(), probe_bookkeeping(), probe_playback()})
+                        probe_texts(), probe_ensemble(), probe_layout(), probe_bookkeeping(), probe_playback(),
+                        probe_document()})
       out.insert(out.end(), family.begin(), family.end());
     return out;
   }();

@@ -23,6 +23,7 @@ std::span<const records::ProbeEntry> probe_ensemble();
 std::span<const records::ProbeEntry> probe_layout();
 std::span<const records::ProbeEntry> probe_bookkeeping();
 std::span<const records::ProbeEntry> probe_playback();
+std::span<const records::ProbeEntry> probe_document();
 
 // All families' entries, in a fixed order.
 const std::vector<records::ProbeEntry>& all_probes();

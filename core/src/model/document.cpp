@@ -1,0 +1,131 @@
+#include "model/document.h"
+
+#include <chrono>
+#include <limits>
+#include <mutex>
+
+#include "model/measure_clock.h"
+#include "model/style_store.h"
+
+namespace model {
+namespace {
+
+// The engraving profile a new document starts with, under the given id.
+Profile document_profile(std::string id) {
+  Profile p;
+  p.id = std::move(id);
+  p.convention = "Concert-orchestra score";
+  p.a = rational::Rational{1, 2};
+  p.space_dmin_su = 2048;
+  p.beam_contour = "contour_following";
+  p.justification = "proportional";
+  p.contested_rule_choices = json::Value(json::Object{});
+  return p;
+}
+
+Layout full_score_layout() {
+  Layout l;
+  l.id = "layout_score";
+  l.name = "Full score";
+  l.kind = "score";
+  l.profile_id = "new-project-default";
+  return l;
+}
+
+template <class T>
+const T* first_with_id(const std::vector<T>& table, std::string_view id) {
+  for (const auto& r : table)
+    if (r.id == id) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
+Document Document::make(std::string_view document_id) {
+  Document d;
+  d.document_id = std::string(document_id);
+  d.events = EventsTable(std::vector<SharedEvent>{});
+  d.reading_source_baselines = BaselinesTable(BaselineMap{});
+  d.layouts.push_back(full_score_layout());
+  d.original_provenance = Provenance::user();
+  d.styles = style_store::records();
+  d.profiles.push_back(document_profile("new-project-default"));
+  d.profiles.push_back(document_profile("part"));
+  d.tempo_quarter_bpm = 120;
+  d.house_style_writable = true;
+  return d;
+}
+
+const Event* Document::event(std::string_view id) const {
+  for (const auto& e : *events)
+    if (e->id == id) return &*e;
+  return nullptr;
+}
+
+Event* Document::event_mut(std::string_view id) {
+  auto& entries = events.write();
+  for (auto& e : entries)
+    if (e->id == id) return &e.write();
+  return nullptr;
+}
+
+const Staff* Document::staff(std::string_view id) const { return first_with_id(staffs, id); }
+const Measure* Document::measure(std::string_view id) const { return first_with_id(measures, id); }
+const Movement* Document::movement(std::string_view id) const { return first_with_id(movements, id); }
+
+const Voice* Document::voice(std::string_view id) const {
+  if (auto answer = clock_voice_position(*this, id)) {
+    if (!*answer) return nullptr;
+    return &voices[**answer];
+  }
+  return first_with_id(voices, id);
+}
+
+bool decision_store_is_empty(const json::Value& store) {
+  if (!store.is_object()) return false;
+  for (std::string_view key : {"records", "resolutions"}) {
+    const json::Value* list = store.as_object().find(key);
+    if (list && !(list->kind() == json::Kind::Array && list->as_array().empty())) return false;
+  }
+  return true;
+}
+
+std::uint64_t preview_monotonic_ms() {
+  static const auto origin = std::chrono::steady_clock::now();
+  const auto elapsed = std::chrono::steady_clock::now() - origin;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+  if (ms < 0) return 0;
+  return static_cast<std::uint64_t>(ms);
+}
+
+bool preview_expired(const pending::PreviewRecord& record) {
+  const std::uint64_t now = preview_monotonic_ms();
+  const std::uint64_t age = record.created_ms > now ? 0 : now - record.created_ms;
+  return age >= record.ttl_ms;
+}
+
+namespace pending {
+
+PreviewRecord::PreviewRecord() = default;
+PreviewRecord::PreviewRecord(Document doc, std::uint64_t created, std::uint64_t ttl)
+    : document(std::make_unique<Document>(std::move(doc))), created_ms(created), ttl_ms(ttl) {}
+PreviewRecord::PreviewRecord(const PreviewRecord& o)
+    : document(o.document ? std::make_unique<Document>(*o.document) : nullptr),
+      created_ms(o.created_ms),
+      ttl_ms(o.ttl_ms) {}
+PreviewRecord::PreviewRecord(PreviewRecord&&) noexcept = default;
+PreviewRecord& PreviewRecord::operator=(const PreviewRecord& o) {
+  if (this != &o) *this = PreviewRecord(o);
+  return *this;
+}
+PreviewRecord& PreviewRecord::operator=(PreviewRecord&&) noexcept = default;
+PreviewRecord::~PreviewRecord() = default;
+
+bool operator==(const PreviewRecord& a, const PreviewRecord& b) {
+  if (a.created_ms != b.created_ms || a.ttl_ms != b.ttl_ms) return false;
+  if (!a.document || !b.document) return a.document == b.document;
+  return *a.document == *b.document;
+}
+
+}  // namespace pending
+}  // namespace model

@@ -1,0 +1,123 @@
+#pragma once
+// The in-memory working state a document carries beside its JSON form: what
+// the command machinery, note entry, selection and previews keep between
+// commands. Never written, never read; a document made or read starts with
+// every one of them at its starting value.
+//
+// The subsystems that give these records their full meaning are not part of
+// the core yet; `pending` holds their shapes (what the document copies and
+// compares) until they land and take the names over.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "json/value.h"
+#include "rational/rational.h"
+
+namespace model {
+
+struct Document;
+
+// Two texts, a rational and an integer that only the command machinery fills.
+struct ReadingScratchEntry {
+  std::string first;
+  std::string second;
+  rational::Rational value{};
+  std::int64_t number = 0;
+
+  friend bool operator==(const ReadingScratchEntry&, const ReadingScratchEntry&) = default;
+};
+
+namespace pending {
+
+// One undo or redo step: three texts, a stored value shared by copies, two
+// counters, a signed number and a flag.
+struct HistoryEntry {
+  std::string first;
+  std::string second;
+  std::string third;
+  std::shared_ptr<const json::Value> stored;
+  std::uint64_t count_a = 0;
+  std::uint64_t count_b = 0;
+  std::int32_t number = 0;
+  std::uint8_t flag = 0;
+
+  friend bool operator==(const HistoryEntry& a, const HistoryEntry& b) {
+    const bool same_stored = a.stored == b.stored || (a.stored && b.stored && *a.stored == *b.stored);
+    return same_stored && a.first == b.first && a.second == b.second && a.third == b.third &&
+           a.count_a == b.count_a && a.count_b == b.count_b && a.number == b.number && a.flag == b.flag;
+  }
+};
+
+// The persistent undo history's state: applied groups, named versions, a map
+// of texts, and a session-open record that equality leaves out.
+struct HistoryState {
+  std::vector<json::Value> applied_groups;
+  std::map<std::string, json::Value> named_versions;
+  std::map<std::string, std::string> texts;
+  std::shared_ptr<const json::Value> session_open;
+
+  friend bool operator==(const HistoryState& a, const HistoryState& b) {
+    return a.applied_groups == b.applied_groups && a.named_versions == b.named_versions && a.texts == b.texts;
+  }
+};
+
+enum class SelectionObjectKind : std::uint8_t {
+  Note,
+  Rest,
+  Dynamic,
+  Lyric,
+  ChordSymbol,
+  Text,
+  Slur,
+  Tie,
+  Span,
+  Articulation,
+};
+
+struct SelectionObjectRef {
+  std::string id;
+  SelectionObjectKind kind = SelectionObjectKind::Note;
+
+  friend bool operator==(const SelectionObjectRef&, const SelectionObjectRef&) = default;
+};
+
+// A passage selection, held as its subsystem describes it.
+struct PassageSelection {
+  json::Value value;
+
+  friend bool operator==(const PassageSelection&, const PassageSelection&) = default;
+};
+
+// Keyboard note-entry state; its starting value is the default.
+struct NoteEntryMachine {
+  json::Value state;
+
+  friend bool operator==(const NoteEntryMachine&, const NoteEntryMachine&) = default;
+};
+
+// A command's preview awaiting application: a whole document of its own
+// (owned, copied deeply) with its creation stamp and time-to-live in
+// milliseconds of the preview clock.
+struct PreviewRecord {
+  std::unique_ptr<Document> document;
+  std::uint64_t created_ms = 0;
+  std::uint64_t ttl_ms = 0;
+
+  PreviewRecord();
+  PreviewRecord(Document doc, std::uint64_t created, std::uint64_t ttl);
+  PreviewRecord(const PreviewRecord& o);
+  PreviewRecord(PreviewRecord&&) noexcept;
+  PreviewRecord& operator=(const PreviewRecord& o);
+  PreviewRecord& operator=(PreviewRecord&&) noexcept;
+  ~PreviewRecord();
+
+  friend bool operator==(const PreviewRecord& a, const PreviewRecord& b);
+};
+
+}  // namespace pending
+}  // namespace model
