@@ -13,6 +13,7 @@
 #include "model/chord_lookups.h"
 #include "model/document.h"
 #include "model/event_notation.h"
+#include "model/id_search.h"
 #include "model/measure_clock.h"
 #include "model/score_time.h"
 
@@ -145,7 +146,7 @@ std::expected<void, std::string> check_drum_maps(const model::Document& doc) {
     if (row.display_octave < 0 || row.display_octave > 9)
       return fail("drum map {} has display_octave outside 0..9", row.instrument_ref);
     if (row.midi_key < 0 || row.midi_key > 127) return fail("drum map {} has midi_key outside 0..127", row.instrument_ref);
-    if (std::ranges::find(doc.assignments, row.assignment_id, &model::Assignment::id) == doc.assignments.end())
+    if (!model::first_with_id(doc.assignments, row.assignment_id))
       return fail("drum map {} names a missing assignment {}", row.instrument_ref, row.assignment_id);
   }
   return {};
