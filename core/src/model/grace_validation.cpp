@@ -13,6 +13,8 @@
 #include "model/chord_lookups.h"
 #include "model/document.h"
 #include "model/event_notation.h"
+#include "model/id_search.h"
+#include "model/measure_clock.h"
 #include "model/score_time.h"
 
 namespace zudadava {
@@ -112,6 +114,7 @@ class EventsIndex {
 
   const model::Event* find(std::string_view id) {
     if (!built_) {
+      by_id_.reserve(doc_.events->size());
       for (const auto& e : *doc_.events) by_id_.emplace(std::string_view(e->id), &*e);
       built_ = true;
     }
@@ -143,16 +146,21 @@ std::expected<void, std::string> check_drum_maps(const model::Document& doc) {
     if (row.display_octave < 0 || row.display_octave > 9)
       return fail("drum map {} has display_octave outside 0..9", row.instrument_ref);
     if (row.midi_key < 0 || row.midi_key > 127) return fail("drum map {} has midi_key outside 0..127", row.instrument_ref);
-    if (std::ranges::find(doc.assignments, row.assignment_id, &model::Assignment::id) == doc.assignments.end())
+    if (!model::first_with_id(doc.assignments, row.assignment_id))
       return fail("drum map {} names a missing assignment {}", row.instrument_ref, row.assignment_id);
   }
   return {};
 }
 
+// Each flag from the vocabulary, none twice; with at most four legal flags
+// a short list is compared directly.
 bool flags_legal(const std::vector<std::string>& flags) {
-  model::FxHashSet<std::string_view> seen;
-  for (const auto& f : flags)
-    if (std::ranges::find(kEventFlags, f) == kEventFlags.end() || !seen.insert(f).second) return false;
+  if (flags.size() > kEventFlags.size()) return false;
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    if (std::ranges::find(kEventFlags, flags[i]) == kEventFlags.end()) return false;
+    if (std::find(flags.begin(), flags.begin() + static_cast<std::ptrdiff_t>(i), flags[i]) != flags.begin() + static_cast<std::ptrdiff_t>(i))
+      return false;
+  }
   return true;
 }
 
@@ -217,19 +225,43 @@ std::expected<void, std::string> check_events(const model::Document& doc, Events
   return {};
 }
 
-// Whether some non-grace event of the voice ends exactly at `time`.
-bool has_donor(const model::Document& doc, std::string_view voice_id, Rational time) {
-  return std::ranges::any_of(*doc.events, [&](const model::SharedEvent& shared) {
-    const model::Event& e = *shared;
-    if (model::Event::is_grace(e) || e.voice_id != voice_id) return false;
-    const auto start = model::time_at(doc, e.measure_id, e.offset);
-    if (!start) return false;
-    const auto end = Rational::checked_add(*start, e.duration);
-    return end && *end == time;
-  });
-}
+// The score times at which non-grace events of each voice end, gathered on
+// first need: a before-group that steals time needs a note of its voice
+// ending where its principal starts.
+class DonorEnds {
+ public:
+  explicit DonorEnds(const model::Document& doc) : doc_(doc) {}
 
-std::expected<void, std::string> check_group(const model::Document& doc, const GraceGroup& group, EventsIndex& index) {
+  bool ends_at(std::string_view voice_id, Rational time) {
+    if (!built_) build();
+    const auto reduced = Rational::from_i128(time.n, time.d);
+    return reduced && ends_.contains(Key(voice_id, {reduced->n, reduced->d}));
+  }
+
+ private:
+  using Key = std::pair<std::string_view, std::pair<std::int32_t, std::int32_t>>;
+
+  void build() {
+    built_ = true;
+    ends_.reserve(doc_.events->size());
+    for (const auto& shared : *doc_.events) {
+      const model::Event& e = *shared;
+      if (model::Event::is_grace(e)) continue;
+      const auto start = model::time_at(doc_, e.measure_id, e.offset);
+      const auto end = start ? Rational::checked_add(*start, e.duration) : std::nullopt;
+      // Sums are reduced with a positive denominator, so equal times have
+      // equal fields.
+      if (end) ends_.emplace(e.voice_id, std::pair(end->n, end->d));
+    }
+  }
+
+  const model::Document& doc_;
+  bool built_ = false;
+  model::FxHashSet<Key> ends_;
+};
+
+std::expected<void, std::string> check_group(const model::Document& doc, const GraceGroup& group, EventsIndex& index,
+                                             DonorEnds& donors) {
   double notated = 0;
   for (const auto& [event, g] : group.members) notated += as_double(event->duration);
   double previous = 0, following = 0;
@@ -246,19 +278,24 @@ std::expected<void, std::string> check_group(const model::Document& doc, const G
     const model::Event* principal = index.find(group.anchor_event_id);
     const auto time = principal ? model::time_at(doc, principal->measure_id, principal->offset) : std::nullopt;
     if (!time) return fail("invalid grace principal time");
-    if (!has_donor(doc, principal->voice_id, *time))
+    if (!donors.ends_at(principal->voice_id, *time))
       return fail("grace group at {} has no preceding duration to steal", group.anchor_event_id);
   }
   return {};
 }
 
 std::expected<void, std::string> full_check(const model::Document& doc) {
+  // Score times of every event are asked for below; a clock answers them
+  // from its tables, and a caller's clock is used as it is.
+  std::optional<model::MeasureClockScope> clock;
+  if (!model::installed_clock(doc)) clock.emplace(model::measure_clock_scope(doc));
   if (auto ok = check_drum_maps(doc); !ok) return ok;
   EventsIndex index(doc);
   std::vector<GraceGroup> groups;
   if (auto ok = check_events(doc, index, groups); !ok) return ok;
+  DonorEnds donors(doc);
   for (const auto& group : groups)
-    if (auto ok = check_group(doc, group, index); !ok) return ok;
+    if (auto ok = check_group(doc, group, index, donors); !ok) return ok;
   for (const auto& [event_id, entry] : doc.event_zudadava)
     if (!index.find(event_id)) return fail("zudadava has missing event {}", event_id);
   return {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include <fmt/core.h>
 
@@ -366,7 +367,9 @@ json::Value tab_physical_context(const Document& doc, const TabPosition& positio
 std::optional<std::string> validate_tab_transition(const Document& doc, const Document& before) {
   using MemberKey = std::pair<std::string_view, std::uint64_t>;
   using StringKey = std::pair<std::string_view, std::uint8_t>;
+  using WholeKey = std::tuple<std::string_view, std::string_view, std::uint64_t, std::uint8_t, std::uint8_t>;
   struct Counts {
+    std::map<WholeKey, std::size_t> identical;
     FxHashMap<std::string_view, std::size_t> ids;
     FxHashMap<MemberKey, std::size_t> members;
     FxHashMap<StringKey, std::size_t> strings;
@@ -374,6 +377,7 @@ std::optional<std::string> validate_tab_transition(const Document& doc, const Do
   const auto count = [](const Document& d) {
     Counts c;
     for (const auto& t : d.tab_positions) {
+      ++c.identical[WholeKey(t.id, t.event_id, t.pitch_index, t.string, t.fret)];
       ++c.ids[t.id];
       ++c.members[MemberKey(t.event_id, t.pitch_index)];
       ++c.strings[StringKey(t.event_id, t.string)];
@@ -386,9 +390,9 @@ std::optional<std::string> validate_tab_transition(const Document& doc, const Do
   };
   const Counts now = count(doc), was = count(before);
   for (const auto& position : doc.tab_positions) {
-    const auto identical = [&](const TabPosition& t) { return t == position; };
+    const WholeKey whole(position.id, position.event_id, position.pitch_index, position.string, position.fret);
     const bool unchanged =
-        std::ranges::count_if(doc.tab_positions, identical) <= std::ranges::count_if(before.tab_positions, identical) &&
+        lookup(now.identical, whole) <= lookup(was.identical, whole) &&
         lookup(now.ids, std::string_view(position.id)) <= lookup(was.ids, std::string_view(position.id)) &&
         lookup(now.members, MemberKey(position.event_id, position.pitch_index)) <=
             lookup(was.members, MemberKey(position.event_id, position.pitch_index)) &&

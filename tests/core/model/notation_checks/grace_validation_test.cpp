@@ -293,6 +293,12 @@ INSTANTIATE_TEST_SUITE_P(
                g.after = true;
              },
              ""},
+        Case{"unreduced_principal_offset",
+             [](Document& d) {
+               mut(d, "e11").offset = Rational{2, 8};  // as stored, not reduced
+               add_grace(d, "g1", "e11", 1).steal_time_previous = Rational{50, 1};
+             },
+             ""},
         Case{"previous_bar_is_donor",
              [](Document& d) { add_grace(d, "g1", "e20", 1).steal_time_previous = Rational{50, 1}; }, ""},
         Case{"principal_time_unknown",
