@@ -12,7 +12,7 @@
 
 #include "model/document.h"
 #include "model/grace_validation.h"
-#include "style_store/store.h"
+#include "model/style_store.h"
 
 namespace {
 
