@@ -1,0 +1,36 @@
+#pragma once
+// The placement pass and the layout's event order: which events a layout
+// draws, on which of its staves, and in what order.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/document.h"
+#include "model/fx_hasher.h"
+#include "resolve/resolved_events.h"
+
+namespace resolve {
+
+// The layout's staves in the document's `staffs` order, each id with its
+// position among them (the first record of an id wins).
+struct LayoutStaves {
+  std::vector<const model::Staff*> staves;
+  model::FxHashMap<std::string_view, std::size_t> positions;
+};
+
+LayoutStaves layout_staves(const model::Document& document, const std::vector<std::string>& staff_ids);
+
+// One entry per event the layout draws, in `events` order; events without a
+// known voice, measure or shown display staff are left out.
+std::vector<ResolveEntry> place_entries(const model::Document& document, const LayoutStaves& staves);
+
+// Measure order, offset, staff, voice, then event id as bytes.
+bool entry_before(const model::Document& document, const ResolveEntry& a, const ResolveEntry& b);
+
+// A stable sort by `entry_before`; large lists are sorted in chunks on
+// scoped threads first, then merged on the calling thread.
+void sort_entries(const model::Document& document, std::vector<ResolveEntry>& entries);
+
+}  // namespace resolve

@@ -1,0 +1,128 @@
+#include <algorithm>
+#include <utility>
+
+#include "engraving/display_pitches.h"
+#include "engraving/document_job_context.h"
+#include "engraving/par_fanout.h"
+#include "flip/layered.h"
+#include "model/page_lookups.h"
+#include "resolve/entry_order.h"
+#include "resolve/resolved_events.h"
+
+namespace resolve {
+
+namespace {
+
+using Entries = std::vector<ResolveEntry>;
+
+DisplayPitches shown_pitches(const model::Document& document, std::string_view layout_id,
+                             const model::Event& event) {
+  auto shown = engraving::display_pitches(document, layout_id, event);
+  if (shown == event.pitches) return DisplayPitches{PitchView(event.pitches)};
+  return DisplayPitches{std::move(shown)};
+}
+
+// Entries taken over must still point at events and staves that exist; the
+// caller promised the rest (same records in the same positions and order).
+bool entries_fit(const Entries& entries, std::size_t event_count, std::size_t staff_count) {
+  return std::ranges::all_of(entries, [&](const ResolveEntry& e) {
+    return e.event_position < event_count && e.staff_position < staff_count;
+  });
+}
+
+IdentityIndex fresh_index(const model::Document& document, const Entries& entries) {
+  IdentityIndex index;
+  index.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    index.insert_or_assign(identity_of(*(*document.events)[entries[i].event_position]), i);
+  return index;
+}
+
+// Rewrites only the positions whose event record changed since the earlier
+// result; anything that does not add up is rebuilt whole.
+IdentityIndex patched_index(const model::Document& document, const Entries& entries, ResolveReuse& reuse) {
+  const std::size_t n = entries.size();
+  if (reuse.event_identities.size() != n || reuse.index.size() != n) return fresh_index(document, entries);
+  const auto current = [&](std::size_t i) { return identity_of(*(*document.events)[entries[i].event_position]); };
+  std::vector<std::size_t> changed;
+  for (std::size_t i = 0; i < n; ++i)
+    if (reuse.event_identities[i] != current(i)) changed.push_back(i);
+  IdentityIndex index = std::move(reuse.index);
+  for (std::size_t i : changed) index.erase(reuse.event_identities[i]);
+  for (std::size_t i : changed) index.insert_or_assign(current(i), i);
+  if (index.size() != n) return fresh_index(document, entries);
+  return index;
+}
+
+}  // namespace
+
+PitchView DisplayPitches::view() const {
+  return std::visit([](const auto& p) { return PitchView(p); }, pitches);
+}
+
+ResolvedEvents resolve_events(const model::Document& document, std::string_view layout_id) {
+  return resolve_events_reusing(document, layout_id, std::nullopt);
+}
+
+ResolvedEvents resolve_events_reusing(const model::Document& document, std::string_view layout_id,
+                                      std::optional<ResolveReuse> reuse) {
+  ResolvedEvents out;
+  out.document = &document;
+  out.layout_id = std::string(layout_id);
+  const auto staff_ids = model::layout_staff_ids(document, layout_id);
+  if (!staff_ids) {
+    out.entries = std::make_shared<const Entries>();
+    return out;
+  }
+  const LayoutStaves staves = layout_staves(document, *staff_ids);
+  const auto& events = *document.events;
+
+  if (reuse && !(reuse->entries && entries_fit(*reuse->entries, events.size(), staves.staves.size())))
+    reuse.reset();
+  if (reuse) {
+    out.entries = reuse->entries;
+  } else {
+    Entries entries = place_entries(document, staves);
+    sort_entries(document, entries);
+    out.entries = std::make_shared<const Entries>(std::move(entries));
+  }
+  const Entries& entries = *out.entries;
+
+  const flip::LayeredDirections stems = flip::layered(document, layout_id, "stem_direction");
+  out.events = engraving::par_map(document, entries, [&](const ResolveEntry& entry) {
+    const model::Event& event = *events[entry.event_position];
+    const model::Staff& staff = *staves.staves[entry.staff_position];
+    ResolvedEvent r;
+    r.display_pitches = shown_pitches(document, layout_id, event);
+    r.event_id = event.id;
+    r.staff_id = staff.id;
+    r.assignment_id = staff.assignment_id;
+    r.written_pitches = event.pitches;
+    r.measure_order = entry.measure_order;
+    r.offset = entry.offset;
+    r.duration = event.duration;
+    if (const auto it = stems.find(event.id); it != stems.end()) r.stem_down = !it->second;
+    return r;
+  });
+
+  out.index = reuse ? patched_index(document, entries, *reuse) : fresh_index(document, entries);
+  return out;
+}
+
+ResolveReuse ResolvedEvents::reuse() const {
+  ResolveReuse r;
+  if (!entries) return r;
+  r.event_identities.reserve(entries->size());
+  for (const auto& e : *entries) r.event_identities.push_back(identity_of(*(*document->events)[e.event_position]));
+  r.entries = entries;
+  r.index = index;
+  return r;
+}
+
+DisplayPitches ResolvedEvents::display_pitches_of(const model::Event& event) const {
+  if (const auto it = index.find(identity_of(event)); it != index.end())
+    return DisplayPitches{events[it->second].display_pitches.view()};
+  return DisplayPitches{engraving::display_pitches(*document, layout_id, event)};
+}
+
+}  // namespace resolve
