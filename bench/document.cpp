@@ -19,54 +19,27 @@
 #include "model/score_time.h"
 #include "model/text_cache.h"
 #include "records/api.h"
-#include "model/style_store.h"
+#include "synthetic_score.h"
 
 namespace {
-
-constexpr int kStaves = 40;
-constexpr int kBars = 400;
 
 // Per staff and bar: a 4/4 bar of quarters, eighths and rests, about 12.5
 // events on average, so 40 x 400 bars hold about 200,000 events.
 model::Document orchestral_score() {
-  style_store::set_store_dir_for_test("/nonexistent/qm-bench-no-store");
-  model::Document d = model::Document::make("bench");
-  for (int b = 0; b < kBars; ++b) {
-    model::Measure m;
-    m.id = fmt::format("m{}", b);
-    m.order = b;
-    m.duration = {1, 1};
-    d.measures.push_back(std::move(m));
-  }
-  static const char* const kSteps[] = {"C", "D", "E", "F", "G", "A", "B"};
-  std::vector<model::SharedEvent> events;
-  events.reserve(kStaves * kBars * 13);
-  for (int s = 0; s < kStaves; ++s) {
-    const std::string staff = fmt::format("s{}", s), voice = fmt::format("v{}", s), a = fmt::format("a{}", s);
+  model::Document d = bench::score_with_bars(bench::kScoreBars);
+  for (int s = 0; s < bench::kScoreStaves; ++s) {
     model::Assignment asg;
-    asg.id = a;
+    asg.id = fmt::format("a{}", s);
     asg.instrument.display_name = fmt::format("Instrument {}", s);
     d.assignments.push_back(asg);
-    d.staffs.push_back(model::Staff{staff, a, "treble"});
-    d.voices.push_back(model::Voice{voice, staff});
-    for (int b = 0; b < kBars; ++b) {
-      const int pattern = (s * 7 + b * 3) % 4;
-      const int count = pattern == 0 ? 16 : pattern == 1 ? 12 : pattern == 2 ? 14 : 8;
-      for (int i = 0; i < count; ++i) {
-        model::Event e;
-        e.id = fmt::format("e{}_{}_{}", s, b, i);
-        e.measure_id = fmt::format("m{}", b);
-        e.voice_id = voice;
-        e.offset = *rational::Rational::make(i, count);
-        e.duration = *rational::Rational::make(1, count);
+    bench::add_staff(d, s, asg.id);
+  }
+  static const char* const kSteps[] = {"C", "D", "E", "F", "G", "A", "B"};
+  d.events = model::EventsTable(
+      bench::evenly_spaced_events(bench::kScoreStaves, bench::kScoreBars, [](model::Event& e, int s, int b, int i) {
         e.kind = (i % 9 == 8) ? "rest" : "note";
         if (e.kind == "note") e.pitches.push_back(pitch::Pitch{kSteps[(s + b + i) % 7], 3 + (s % 4), {0, 1}});
-        e.provenance = model::Provenance::user();
-        events.emplace_back(std::move(e));
-      }
-    }
-  }
-  d.events = model::EventsTable(std::move(events));
+      }));
   return d;
 }
 

@@ -15,45 +15,34 @@
 #include "model/ensemble_lookups.h"
 #include "model/measure_clock.h"
 #include "model/pitch_lookups.h"
-#include "model/style_store.h"
+#include "synthetic_score.h"
 
 namespace {
 
 using rational::Rational;
 
-constexpr int kStaves = 40;
-constexpr int kBars = 400;
+constexpr int kStaves = bench::kScoreStaves;
+constexpr int kBars = bench::kScoreBars;
 
 // Two staves per part; every fourth part transposes and changes instrument
 // at bar 10. A concert key every 50 bars, a written key on every eighth
 // staff every 100 bars, a clef change on every staff every 100 bars. Each
 // bar of a staff holds 12 or 13 sixteenths, 12.5 on average.
 model::Document score() {
-  style_store::set_store_dir_for_test("/nonexistent/qm-bench-no-store");
-  model::Document d = model::Document::make("bench");
-  for (int b = 0; b < kBars; ++b) d.measures.push_back(model::Measure{fmt::format("m{}", b), b, Rational{1, 1}});
+  model::Document d = bench::score_with_bars(kBars);
   for (int a = 0; a < kStaves / 2; ++a) {
     const bool transposing = a % 4 == 0;
     model::Instrument i{"instrument_x", fmt::format("Part {}", a), "", transposing ? pitch::Interval{-1, -2} : pitch::Interval{}};
     d.assignments.push_back(model::Assignment{fmt::format("a{}", a), i, std::nullopt});
   }
-  for (int s = 0; s < kStaves; ++s) {
-    d.staffs.push_back(model::Staff{fmt::format("s{}", s), fmt::format("a{}", s / 2), "treble"});
-    d.voices.push_back(model::Voice{fmt::format("v{}", s), fmt::format("s{}", s)});
-  }
+  for (int s = 0; s < kStaves; ++s) bench::add_staff(d, s, fmt::format("a{}", s / 2));
   auto& events = d.events.write();
   events.reserve(kStaves * kBars * 25 / 2);
   for (int b = 0; b < kBars; ++b)
     for (int s = 0; s < kStaves; ++s) {
       const int count = (b + s) % 2 == 0 ? 12 : 13;
       for (int k = 0; k < count; ++k) {
-        model::Event e;
-        e.id = fmt::format("e{}_{}_{}", b, s, k);
-        e.measure_id = fmt::format("m{}", b);
-        e.voice_id = fmt::format("v{}", s);
-        e.offset = Rational{k, 16};
-        e.duration = Rational{1, 16};
-        e.kind = "note";
+        model::Event e = bench::score_event(fmt::format("e{}_{}_{}", b, s, k), b, s, Rational{k, 16}, Rational{1, 16});
         e.pitches.push_back(pitch::Pitch{"C", 5, Rational{0, 1}});
         events.emplace_back(std::move(e));
       }

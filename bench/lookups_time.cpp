@@ -16,23 +16,18 @@
 #include "model/measure_clock.h"
 #include "model/score_time.h"
 #include "model/tempo_lookups.h"
-#include "model/style_store.h"
+#include "synthetic_score.h"
 
 namespace {
 
 using rational::Rational;
 
-constexpr int kStaves = 40;
-constexpr int kBars = 400;
-
 // Per staff and bar 8 to 16 evenly spaced events (12.5 on average); a tempo
 // change every 8 bars, every other one spelled by a dotted beat and an exact
 // tempo.
 model::Document synthetic_score() {
-  style_store::set_store_dir_for_test("/nonexistent/qm-bench-no-store");
-  model::Document d = model::Document::make("bench");
-  for (int b = 0; b < kBars; ++b) d.measures.push_back(model::Measure{fmt::format("m{}", b), b, {1, 1}});
-  for (int b = 0; b < kBars; b += 8) {
+  model::Document d = bench::score_with_bars(bench::kScoreBars);
+  for (int b = 0; b < bench::kScoreBars; b += 8) {
     model::TempoChange c;
     c.at = Rational{b, 1};
     c.quarter_bpm = 60 + static_cast<std::uint32_t>(b % 50);
@@ -42,32 +37,14 @@ model::Document synthetic_score() {
       d.tempo_beats.push_back(model::TempoBeat{c.at, "eighth", 0, 2 * c.quarter_bpm, {}});
     }
   }
-  std::vector<model::SharedEvent> events;
-  events.reserve(kStaves * kBars * 13);
-  for (int s = 0; s < kStaves; ++s) {
-    const std::string staff = fmt::format("s{}", s), voice = fmt::format("v{}", s), a = fmt::format("a{}", s);
+  for (int s = 0; s < bench::kScoreStaves; ++s) {
     model::Assignment asg;
-    asg.id = a;
+    asg.id = fmt::format("a{}", s);
     d.assignments.push_back(asg);
-    d.staffs.push_back(model::Staff{staff, a, "treble"});
-    d.voices.push_back(model::Voice{voice, staff});
-    for (int b = 0; b < kBars; ++b) {
-      const int pattern = (s * 7 + b * 3) % 4;
-      const int count = pattern == 0 ? 16 : pattern == 1 ? 12 : pattern == 2 ? 14 : 8;
-      for (int i = 0; i < count; ++i) {
-        model::Event e;
-        e.id = fmt::format("e{}_{}_{}", s, b, i);
-        e.measure_id = fmt::format("m{}", b);
-        e.voice_id = voice;
-        e.offset = *Rational::make(i, count);
-        e.duration = *Rational::make(1, count);
-        e.kind = "note";
-        e.provenance = model::Provenance::user();
-        events.emplace_back(std::move(e));
-      }
-    }
+    bench::add_staff(d, s, asg.id);
   }
-  d.events = model::EventsTable(std::move(events));
+  d.events = model::EventsTable(
+      bench::evenly_spaced_events(bench::kScoreStaves, bench::kScoreBars, [](model::Event&, int, int, int) {}));
   return d;
 }
 

@@ -12,36 +12,26 @@
 
 #include "model/document.h"
 #include "model/grace_validation.h"
-#include "model/style_store.h"
+#include "synthetic_score.h"
 
 namespace {
 
 using rational::Rational;
 
 constexpr int kStaves = 20;
-constexpr int kBars = 400;
+constexpr int kBars = bench::kScoreBars;
 constexpr int kNotesPerBar = 12;
 
 model::Document score() {
-  style_store::set_store_dir_for_test("/nonexistent/qm-bench-no-store");
-  model::Document d = model::Document::make("bench");
-  for (int b = 0; b < kBars; ++b) d.measures.push_back(model::Measure{fmt::format("m{}", b), b, Rational{1, 1}});
+  model::Document d = bench::score_with_bars(kBars);
   d.assignments.push_back(model::Assignment{"a0", model::Instrument{"instrument_x", "Part", "", {}}, std::nullopt});
-  for (int s = 0; s < kStaves; ++s) {
-    d.staffs.push_back(model::Staff{fmt::format("s{}", s), "a0", "treble"});
-    d.voices.push_back(model::Voice{fmt::format("v{}", s), fmt::format("s{}", s)});
-  }
+  for (int s = 0; s < kStaves; ++s) bench::add_staff(d, s, "a0");
   auto& events = d.events.write();
   for (int b = 0; b < kBars; ++b)
     for (int s = 0; s < kStaves; ++s)
       for (int k = 0; k < kNotesPerBar; ++k) {
-        model::Event e;
-        e.id = fmt::format("e{}_{}_{}", b, s, k);
-        e.measure_id = fmt::format("m{}", b);
-        e.voice_id = fmt::format("v{}", s);
-        e.offset = Rational{k, kNotesPerBar};
-        e.duration = Rational{1, kNotesPerBar};
-        e.kind = "note";
+        model::Event e = bench::score_event(fmt::format("e{}_{}_{}", b, s, k), b, s, Rational{k, kNotesPerBar},
+                                            Rational{1, kNotesPerBar});
         e.pitches.push_back(pitch::Pitch{"C", 5, Rational{0, 1}});
         if (k % 10 == 1) {
           model::Event g = e;

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "events_text.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "model/events_json.h"
@@ -20,86 +21,12 @@
 
 namespace {
 
-constexpr std::size_t kEvents = 200'000;
-constexpr std::uint64_t kSeed = 0x5eed'e7e7'2024'0002ull;
-
-// splitmix64: the same sequence on every platform, unlike std distributions.
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (s_ += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-  }
-  std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(next() % n); }
-  bool percent(std::uint32_t p) { return below(100) < p; }
-
- private:
-  std::uint64_t s_;
-};
-
-// Score-shaped events: eight voices of notes, chords and rests through 4/4
-// bars, with grace, cue and hidden flags, triplets, microtones, and imported
-// material whose provenance carries a source and, for some, a detail. (Ties
-// are records of their own and not part of the events table.)
-std::vector<model::Event> make_events() {
-  Rng rng(kSeed);
-  static const char* const kSteps[] = {"C", "D", "E", "F", "G", "A", "B"};
-  std::vector<model::Event> events;
-  events.reserve(kEvents);
-  rational::Rational at{0, 1};
-  std::uint64_t measure = 1;
-  for (std::size_t i = 0; i < kEvents; ++i) {
-    model::Event e;
-    e.id = fmt::format("ev_{:06}", i);
-    e.voice_id = fmt::format("voice_{}", i % 8);
-    const bool triplet = rng.percent(15);
-    const bool rest = rng.percent(12);
-    if (rng.percent(4)) e.flags.push_back("grace");
-    if (rng.percent(3)) e.flags.push_back("cue_size");
-    if (rng.percent(2)) e.flags.push_back("hidden");
-    e.kind = rest ? "rest" : "note";
-    e.duration = triplet ? rational::Rational{1, 12} : rational::Rational{static_cast<std::int32_t>(1 + rng.below(2)), 8};
-    if (at.n >= at.d) {  // a bar is one whole note
-      at = {0, 1};
-      ++measure;
-    }
-    e.measure_id = fmt::format("m_{:05}", measure);
-    e.offset = at;
-    at = *rational::Rational::checked_add(at, e.duration);
-    if (!rest) {
-      const std::uint32_t members = rng.percent(25) ? 1 + rng.below(3) : 1;
-      for (std::uint32_t k = 0; k < members; ++k) {
-        pitch::Pitch p{kSteps[rng.below(7)], static_cast<std::int32_t>(2 + rng.below(5)), {0, 1}};
-        if (rng.percent(20)) p.alter = {rng.percent(50) ? 1 : -1, 1};
-        if (rng.percent(1)) p.alter = {1, 2};
-        e.pitches.push_back(std::move(p));
-      }
-    }
-    if (rng.percent(70)) {
-      e.provenance = model::Provenance::user();
-    } else {
-      e.provenance.origin = "musicxml_import";
-      e.provenance.source_id = fmt::format("src_{}", rng.below(4));
-      e.provenance.source_digest = fmt::format("{:016x}{:016x}", rng.next(), rng.next());
-      if (rng.percent(30)) e.provenance.detail = fmt::format("part P{} measure {}", rng.below(6), measure);
-    }
-    if (triplet) e.tuplet = model::Tuplet{3, 2, {1, 8}};
-    events.push_back(std::move(e));
-  }
-  return events;
-}
+using bench::events_text;
+using bench::kEvents;
 
 const std::vector<model::Event>& events() {
-  static const std::vector<model::Event> v = make_events();
+  static const std::vector<model::Event> v = bench::make_events();
   return v;
-}
-
-const std::string& events_text() {
-  static const std::string t = records::to_json(events());
-  return t;
 }
 
 nlohmann::json to_nlohmann(const json::Value& v) {

@@ -1,6 +1,6 @@
 #pragma once
-// Shared drivers of the record JSON tests: read a text and write it back (or
-// give the message), compare the three reader front ends, and check that a
+// Shared drivers of the record JSON tests: read a text or its value tree and
+// write it back (or give the message), compare the three reader front ends, and check that a
 // record survives write -> read -> write unchanged.
 
 #include <gtest/gtest.h>
@@ -15,11 +15,22 @@
 namespace record_cases {
 
 // The compact text of the record read from `text`, or the reading message.
-template <class T>
+template <class T, class C = records::Codec<T>>
 std::string read_back(std::string_view text) {
-  auto v = records::from_json<T>(text);
+  auto v = records::from_json<T, C>(text);
   if (!v) return v.error().to_string();
-  return records::to_json(*v);
+  return records::to_json<T, C>(*v);
+}
+
+// The same read from the parsed value tree of `text`: the compact text, or
+// the bare message (a value tree has no positions).
+template <class T, class C = records::Codec<T>>
+std::string tree_read_back(std::string_view text) {
+  auto tree = json::parse(text);
+  if (!tree) return "not JSON: " + tree.error().to_string();
+  auto v = records::from_value<T, C>(*tree);
+  if (!v) return v.error().to_string();
+  return records::to_json<T, C>(*v);
 }
 
 struct Case {

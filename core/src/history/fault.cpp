@@ -2,28 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "json/error.h"
+
 namespace history {
 
 namespace {
 
-// A text as a quoted, escaped literal, for the debug form.
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) out += fmt::format("\\u{{{:x}}}", static_cast<unsigned>(c));
-        else out += c;
-    }
-  }
-  out += '"';
-  return out;
-}
+// The debug form's established spelling: NUL as \u{0}, C1 controls as they are.
+std::string quoted(std::string_view text) { return json::quoted(text, {.short_nul = false, .c1_controls = false}); }
 
 }  // namespace
 

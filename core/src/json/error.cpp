@@ -51,9 +51,8 @@ std::string found_signed(std::int64_t v) { return fmt::format("integer `{}`", v)
 std::string found_float(double v) { return fmt::format("floating point `{}`", format_f64(v)); }
 std::string found_bool(bool v) { return v ? "boolean `true`" : "boolean `false`"; }
 
-std::string found_string(std::string_view s) {
-  // The text is quoted with quotes, backslashes and control characters escaped.
-  std::string out = "string \"";
+std::string quoted(std::string_view s, QuoteForms forms) {
+  std::string out = "\"";
   std::size_t i = 0;
   while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
@@ -63,7 +62,11 @@ std::string found_string(std::string_view s) {
       case '\n': out += "\\n"; ++i; continue;
       case '\r': out += "\\r"; ++i; continue;
       case '\t': out += "\\t"; ++i; continue;
-      case 0: out += "\\0"; ++i; continue;
+      case 0:
+        if (!forms.short_nul) break;
+        out += "\\0";
+        ++i;
+        continue;
       default: break;
     }
     if (c < 0x20 || c == 0x7f) {
@@ -71,7 +74,7 @@ std::string found_string(std::string_view s) {
       ++i;
       continue;
     }
-    if (c == 0xc2 && i + 1 < s.size()) {
+    if (forms.c1_controls && c == 0xc2 && i + 1 < s.size()) {
       unsigned char c2 = static_cast<unsigned char>(s[i + 1]);
       if (c2 >= 0x80 && c2 <= 0x9f) {  // C1 control characters
         out += fmt::format("\\u{{{:x}}}", c2);
@@ -85,5 +88,7 @@ std::string found_string(std::string_view s) {
   out += '"';
   return out;
 }
+
+std::string found_string(std::string_view s) { return "string " + quoted(s); }
 
 }  // namespace json

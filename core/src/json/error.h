@@ -51,4 +51,13 @@ std::string found_float(double v);
 std::string found_bool(bool v);
 std::string found_string(std::string_view s);
 
+// A text in double quotes with quotes, backslashes, \n, \r, \t and the
+// other control characters escaped (U+001B as \u{1b}). Older messages spell
+// NUL as \u{0} and keep C1 controls as they are; `forms` keeps them so.
+struct QuoteForms {
+  bool short_nul = true;    // NUL as \0
+  bool c1_controls = true;  // U+0080..U+009F as \u{80}..\u{9f}
+};
+std::string quoted(std::string_view s, QuoteForms forms = {});
+
 }  // namespace json

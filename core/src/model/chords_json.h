@@ -7,6 +7,7 @@
 #include "model/chords.h"
 #include "model/events_json.h"
 #include "rational/rational_json.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -40,3 +41,8 @@ struct records::Describe<model::ChordSymbol> {
                                             records::field("diagram", &T::diagram).defaulted().omit_absent(),
                                             records::field("offset", &T::offset).defaulted().omit_absent()};
 };
+
+// Instantiated once, in chords_json.cpp.
+QM_RECORD_EXTERN(model::ChordDegree);
+QM_RECORD_EXTERN(model::ChordDiagram);
+QM_RECORD_EXTERN(model::ChordSymbol);

@@ -19,6 +19,7 @@
 #include "pitch/pitch_json.h"
 #include "rational/rational_json.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -293,3 +294,26 @@ struct records::Describe<paste::Fragment> {
                  records::field("omitted_ties", &T::omitted_ties).defaulted().omit_empty(),
                  records::field("range", &T::range).defaulted().omit_absent()};
 };
+
+// Instantiated once, in clipboard_records_json.cpp.
+QM_RECORD_EXTERN(paste::marking::Tie);
+QM_RECORD_EXTERN(paste::marking::PartialTie);
+QM_RECORD_EXTERN(paste::marking::Slur);
+QM_RECORD_EXTERN(paste::marking::Dynamic);
+QM_RECORD_EXTERN(paste::marking::Arpeggio);
+QM_RECORD_EXTERN(paste::marking::Articulation);
+QM_RECORD_EXTERN(paste::marking::Ornament);
+QM_RECORD_EXTERN(paste::marking::Tuplet);
+QM_RECORD_EXTERN(paste::marking::Beam);
+QM_RECORD_EXTERN(paste::marking::Chord);
+QM_RECORD_EXTERN(paste::marking::Lyric);
+QM_RECORD_EXTERN(paste::marking::Technique);
+QM_RECORD_EXTERN(paste::marking::GuitarTechnique);
+QM_RECORD_EXTERN(paste::marking::Tremolo);
+QM_RECORD_EXTERN(paste::marking::Text);
+QM_RECORD_EXTERN(paste::marking::AccidentalDisplay);
+QM_RECORD_EXTERN(paste::marking::HarpPedal);
+QM_RECORD_EXTERN(paste::marking::Span);
+QM_RECORD_EXTERN(paste::marking::Glissando);
+QM_RECORD_EXTERN(paste::FragmentEvent);
+QM_RECORD_EXTERN(paste::Fragment);

@@ -7,6 +7,7 @@
 #include "model/condensing.h"
 #include "model/events_json.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -63,3 +64,10 @@ struct records::Describe<model::PianoReduction> {
                                             records::field("difficulty", &T::difficulty),
                                             records::field("melody_on_top", &T::melody_on_top)};
 };
+
+// Instantiated once, in condensing_json.cpp.
+QM_RECORD_EXTERN(model::CondensingChange);
+QM_RECORD_EXTERN(model::DecondenseObject);
+QM_RECORD_EXTERN(model::UnresolvedAssignment);
+QM_RECORD_EXTERN(model::OmittedAssignment);
+QM_RECORD_EXTERN(model::PianoReduction);

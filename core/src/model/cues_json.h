@@ -7,6 +7,7 @@
 #include "model/cues.h"
 #include "model/events_json.h"
 #include "rational/rational_json.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -49,3 +50,8 @@ struct records::Describe<model::CuePolicy> {
                  records::field("lead_bars", &T::lead_bars).defaulted().omit_absent(),
                  records::field("prefer", &T::prefer).defaulted().omit_absent()};
 };
+
+// Instantiated once, in cues_json.cpp.
+QM_RECORD_EXTERN(model::CueSource);
+QM_RECORD_EXTERN(model::CueRecord);
+QM_RECORD_EXTERN(model::CuePolicy);

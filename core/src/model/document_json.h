@@ -41,6 +41,7 @@
 #include "pitch/pitch_json.h"
 #include "rational/rational_json.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 namespace model::document_json {
@@ -261,3 +262,7 @@ struct records::Describe<model::Document> {
       records::field("reconcile_source", &D::reconcile_source).defaulted().omit_absent(),
       records::field("reconcile_decisions", &D::reconcile_decisions).defaulted().omit_empty()};
 };
+
+// Instantiated once, spread over document_json_text.cpp, _tree.cpp and
+// _write.cpp so that no one compiler holds all of it.
+QM_RECORD_EXTERN(model::Document);

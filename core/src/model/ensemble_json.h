@@ -6,6 +6,7 @@
 #include "model/ensemble.h"
 #include "model/events_json.h"
 #include "pitch/pitch_json.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -62,3 +63,11 @@ struct records::Describe<model::AllocationLabel> {
   static constexpr std::string_view name = "AllocationLabel";
   static constexpr auto fields = std::tuple{records::field("label", &T::label).defaulted()};
 };
+
+// Instantiated once, in ensemble_json.cpp.
+QM_RECORD_EXTERN(model::Player);
+QM_RECORD_EXTERN(model::Instrument);
+QM_RECORD_EXTERN(model::Assignment);
+QM_RECORD_EXTERN(model::TimeScopedAssignment);
+QM_RECORD_EXTERN(model::Projection);
+QM_RECORD_EXTERN(model::AllocationLabel);

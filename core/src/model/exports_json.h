@@ -4,6 +4,7 @@
 // its first four keys and leaves out empty lists and absent change sheets.
 
 #include "model/exports.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -51,3 +52,8 @@ struct records::Describe<model::DeliveryRecord> {
       records::field("change_sheet_digest", &T::change_sheet_digest).defaulted().omit_absent(),
       records::field("change_sheet_fault", &T::change_sheet_fault).defaulted().omit_absent()};
 };
+
+// Instantiated once, in exports_json.cpp.
+QM_RECORD_EXTERN(model::EmbeddedTextFont);
+QM_RECORD_EXTERN(model::ExportRecord);
+QM_RECORD_EXTERN(model::DeliveryRecord);

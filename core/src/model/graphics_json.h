@@ -6,6 +6,7 @@
 
 #include "model/events_json.h"
 #include "model/graphics.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 namespace model::detail {
@@ -42,3 +43,7 @@ struct records::Describe<model::VisualOnlySource> {
                  records::field("source_text", &T::source_text).defaulted().omit_empty(),
                  records::field("pitch_index", &T::pitch_index).defaulted().omit_absent()};
 };
+
+// Instantiated once, in graphics_json.cpp.
+QM_RECORD_EXTERN(model::GraphicObject);
+QM_RECORD_EXTERN(model::VisualOnlySource);

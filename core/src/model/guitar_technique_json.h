@@ -2,6 +2,7 @@
 // JSON form of guitar techniques: every key written; an absent bend is 0.
 
 #include "model/guitar_technique.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -12,3 +13,6 @@ struct records::Describe<guitar::GuitarTechnique> {
       std::tuple{records::field("id", &T::id), records::field("kind", &T::kind), records::field("event_id", &T::event_id),
                  records::field("bend_semitones", &T::bend_semitones).defaulted()};
 };
+
+// Instantiated once, in guitar_technique_json.cpp.
+QM_RECORD_EXTERN(guitar::GuitarTechnique);

@@ -7,6 +7,7 @@
 
 #include "model/layouts.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -94,3 +95,13 @@ struct records::Describe<model::ApprovedLayout> {
       std::tuple{records::field("revision", &T::revision), records::field("system_starts", &T::system_starts),
                  records::field("identity", &T::identity).flatten()};
 };
+
+// Instantiated once, in layouts_json.cpp.
+QM_RECORD_EXTERN(model::LayoutOffset);
+QM_RECORD_EXTERN(model::Layout);
+QM_RECORD_EXTERN(model::LayoutBreak);
+QM_RECORD_EXTERN(model::LayoutOverride);
+QM_RECORD_EXTERN(model::LayoutWidth);
+QM_RECORD_EXTERN(model::StaffSpacing);
+QM_RECORD_EXTERN(model::LayoutIdentity);
+QM_RECORD_EXTERN(model::ApprovedLayout);

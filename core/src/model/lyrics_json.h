@@ -3,6 +3,7 @@
 // written; the flags are false when absent.
 
 #include "model/lyrics.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -23,3 +24,7 @@ struct records::Describe<model::LyricLineStyle> {
       std::tuple{records::field("line_id", &T::line_id), records::field("italic", &T::italic).defaulted(),
                  records::field("above", &T::above).defaulted()};
 };
+
+// Instantiated once, in lyrics_json.cpp.
+QM_RECORD_EXTERN(model::LyricSyllable);
+QM_RECORD_EXTERN(model::LyricLineStyle);

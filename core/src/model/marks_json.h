@@ -9,6 +9,7 @@
 #include "model/marks.h"
 #include "rational/rational_json.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -118,3 +119,14 @@ struct records::Describe<model::PlaybackShaping> {
                  records::field("onset_offset", &T::onset_offset).defaulted().omit_absent(),
                  records::field("duration_offset", &T::duration_offset).defaulted().omit_absent()};
 };
+
+// Instantiated once, in marks_json.cpp.
+QM_RECORD_EXTERN(model::DynamicMark);
+QM_RECORD_EXTERN(model::Articulation);
+QM_RECORD_EXTERN(model::Ornament);
+QM_RECORD_EXTERN(model::Tremolo);
+QM_RECORD_EXTERN(model::Arpeggio);
+QM_RECORD_EXTERN(model::GlissandoLine);
+QM_RECORD_EXTERN(model::HarpPedalMark);
+QM_RECORD_EXTERN(model::AccidentalDisplay);
+QM_RECORD_EXTERN(model::PlaybackShaping);

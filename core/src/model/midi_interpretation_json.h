@@ -5,6 +5,7 @@
 // entry always writes `resolution`.
 
 #include "model/midi_interpretation.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -50,3 +51,9 @@ struct records::Describe<midi::ReviewEntry> {
       std::tuple{records::field("kind", &T::kind), records::field("event_ids", &T::event_ids),
                  records::field("same_pitch", &T::same_pitch), records::field("resolution", &T::resolution).defaulted()};
 };
+
+// Instantiated once, in midi_interpretation_json.cpp.
+QM_RECORD_EXTERN(midi::GridChange);
+QM_RECORD_EXTERN(midi::TrackInterpretation);
+QM_RECORD_EXTERN(midi::DiscardedTrack);
+QM_RECORD_EXTERN(midi::ReviewEntry);

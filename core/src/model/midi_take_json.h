@@ -8,6 +8,7 @@
 #include "model/index_codecs.h"
 #include "model/midi_take.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -113,3 +114,12 @@ struct records::Describe<midi::MidiSourceTake> {
                  records::field("key_estimate", &T::key_estimate).defaulted().omit_absent(),
                  records::field("meter_estimate", &T::meter_estimate).defaulted().omit_absent()};
 };
+
+// Instantiated once, in midi_take_json.cpp.
+QM_RECORD_EXTERN(midi::QuantizeOptions);
+QM_RECORD_EXTERN(midi::MidiNoteMapping);
+QM_RECORD_EXTERN(midi::MidiKeyEstimate);
+QM_RECORD_EXTERN(midi_readable::MeterEstimate);
+QM_RECORD_EXTERN(midi::MidiImportIssue);
+QM_RECORD_EXTERN(midi::MidiSourceDisposition);
+QM_RECORD_EXTERN(midi::MidiSourceTake);

@@ -9,6 +9,7 @@
 #include "model/notation.h"
 #include "rational/rational_json.h"
 #include "records/codec.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -52,3 +53,8 @@ struct records::Describe<zudadava::EventZudadava> {
           .omit_empty(),
       records::field("ghost", &T::ghost).defaulted().omit_false()};
 };
+
+// Instantiated once, in notation_json.cpp.
+QM_RECORD_EXTERN(zudadava::Grace);
+QM_RECORD_EXTERN(zudadava::UnpitchedDisplay);
+QM_RECORD_EXTERN(zudadava::EventZudadava);

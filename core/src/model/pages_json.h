@@ -4,6 +4,7 @@
 // is still written.
 
 #include "model/pages.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -29,3 +30,7 @@ struct records::Describe<model::PageSpec> {
                  records::field("even_margins_lu", &T::even_margins_lu).defaulted().omit_absent(),
                  records::field("first_page_number", &T::first_page_number).defaulted().omit_absent()};
 };
+
+// Instantiated once, in pages_json.cpp.
+QM_RECORD_EXTERN(model::PageMargins);
+QM_RECORD_EXTERN(model::PageSpec);

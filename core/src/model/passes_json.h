@@ -5,6 +5,7 @@
 
 #include "model/passes.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -48,3 +49,9 @@ struct records::Describe<model::PassOverride> {
                  records::field("passes", &T::passes),
                  records::field("effect", &T::effect)};
 };
+
+// Instantiated once, in passes_json.cpp.
+QM_RECORD_EXTERN(model::TacetMark);
+QM_RECORD_EXTERN(model::pass_effect::Dynamic);
+QM_RECORD_EXTERN(model::pass_effect::Variant);
+QM_RECORD_EXTERN(model::PassOverride);

@@ -6,6 +6,7 @@
 #include "model/paste_records.h"
 #include "rational/rational_json.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -55,3 +56,9 @@ struct records::Describe<paste::OmittedTie> {
   static constexpr auto fields = std::tuple{records::field_with<records::UsizeCodec>("event_index", &T::event_index),
                                             records::field("direction", &T::direction)};
 };
+
+// Instantiated once, in paste_records_json.cpp.
+QM_RECORD_EXTERN(paste::Target);
+QM_RECORD_EXTERN(paste::FragmentRange);
+QM_RECORD_EXTERN(paste::FragmentRelation);
+QM_RECORD_EXTERN(paste::OmittedTie);

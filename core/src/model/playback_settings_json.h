@@ -3,6 +3,7 @@
 // player audio units (an empty state left out) and curated sound packs.
 
 #include "model/playback_settings.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -34,3 +35,8 @@ struct records::Describe<sound_map::BundledPack> {
   static constexpr auto fields =
       std::tuple{records::field("id", &T::id), records::field("instruments", &T::instruments)};
 };
+
+// Instantiated once, in playback_settings_json.cpp.
+QM_RECORD_EXTERN(chord_playback::ChordPlayback);
+QM_RECORD_EXTERN(audio_unit_sounds::PlayerAudioUnit);
+QM_RECORD_EXTERN(sound_map::BundledPack);

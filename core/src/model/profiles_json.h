@@ -6,6 +6,7 @@
 #include "model/profiles.h"
 #include "rational/rational_json.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -33,3 +34,6 @@ struct records::Describe<model::Profile> {
                  records::field("cautionary_accidentals", &T::cautionary_accidentals).defaulted().omit_absent(),
                  records::field("require_qualified_geometry", &T::require_qualified_geometry).defaulted().omit_false()};
 };
+
+// Instantiated once, in profiles_json.cpp.
+QM_RECORD_EXTERN(model::Profile);

@@ -5,6 +5,7 @@
 
 #include "model/promise_tags.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -41,3 +42,8 @@ struct records::TaggedDescribe<promises::Scope> {
   static constexpr std::string_view tag_key = "kind";
   static constexpr std::array<std::string_view, 3> tags{"document", "measures", "events"};
 };
+
+// Instantiated once, in promise_tags_json.cpp.
+QM_RECORD_EXTERN(promises::owner::Proposal);
+QM_RECORD_EXTERN(promises::scope::Measures);
+QM_RECORD_EXTERN(promises::scope::Events);

@@ -9,6 +9,7 @@
 #include "model/reading.h"
 #include "pitch/pitch_json.h"
 #include "rational/rational_json.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -50,3 +51,9 @@ struct records::Describe<model::UnresolvedSourceRegion> {
                  records::field_with<records::FixedSeqCodec<std::array<double, 4>>>("rect", &T::rect),
                  records::field("reason", &T::reason)};
 };
+
+// Instantiated once, in reading_json.cpp.
+QM_RECORD_EXTERN(model::ReadingPatch);
+QM_RECORD_EXTERN(model::ReadingCandidate);
+QM_RECORD_EXTERN(model::ReadingIssue);
+QM_RECORD_EXTERN(model::UnresolvedSourceRegion);

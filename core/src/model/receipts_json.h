@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/receipts.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 namespace model::json_forms {
@@ -60,3 +61,6 @@ struct records::Describe<model::Receipt> {
       std::tuple{records::field_with<model::json_forms::SharedTextCodec>("canonical", &T::canonical),
                  records::field("result", &T::result)};
 };
+
+// Instantiated once, in receipts_json.cpp.
+QM_RECORD_EXTERN(model::Receipt);

@@ -6,6 +6,7 @@
 #include "model/index_codecs.h"
 #include "model/paste_records_json.h"
 #include "model/recorded_takes.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -52,3 +53,9 @@ struct records::Describe<midi_record::RecordedTake> {
                  records::field("audio", &T::audio).defaulted().omit_absent(),
                  records::field("piano", &T::piano).defaulted().omit_false()};
 };
+
+// Instantiated once, in recorded_takes_json.cpp.
+QM_RECORD_EXTERN(audio_idea::PerformedNote);
+QM_RECORD_EXTERN(midi_record::BarRange);
+QM_RECORD_EXTERN(midi_record::TakeAudio);
+QM_RECORD_EXTERN(midi_record::RecordedTake);

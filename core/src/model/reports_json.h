@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/reports.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 namespace model::json_forms {
@@ -67,3 +68,9 @@ struct records::Describe<model::ProofreadingItem> {
       std::tuple{records::field("code", &T::code),
                  records::field_with<model::json_forms::ProofreadingDetailsCodec>("details", &T::details).flatten()};
 };
+
+// Instantiated once, in reports_json.cpp.
+QM_RECORD_EXTERN(model::ScoreInfo);
+QM_RECORD_EXTERN(model::LayoutDiagnostic);
+QM_RECORD_EXTERN(model::BatchImportRecord);
+QM_RECORD_EXTERN(model::ProofreadingItem);

@@ -16,6 +16,7 @@
 #include "model/retained_source.h"
 #include "rational/rational_json.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 namespace musicxml {
@@ -172,3 +173,8 @@ struct records::Codec<musicxml::MusicXmlSource> {
     Wire::write(s, musicxml::to_wire(v, musicxml::derived_source_lists(v.xml)));
   }
 };
+
+// Instantiated once, in retained_source_json.cpp.
+QM_RECORD_EXTERN(musicxml::MusicXmlSourceObject);
+QM_RECORD_EXTERN(musicxml::TimedMusicXmlDirection);
+QM_RECORD_EXTERN(musicxml::SourceWire);

@@ -14,6 +14,7 @@
 #include "model/selection_records.h"
 #include "rational/rational_json.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -248,3 +249,23 @@ struct records::Describe<selection::FilterMatch> {
                                             records::field("staff_id", &T::staff_id),
                                             records::field("voice_id", &T::voice_id)};
 };
+
+// Instantiated once, in selection_records_json.cpp.
+QM_RECORD_EXTERN(passage::PassagePoint);
+QM_RECORD_EXTERN(passage::PassageSelection);
+QM_RECORD_EXTERN(selection::filter_passage::Fraction);
+QM_RECORD_EXTERN(selection::filter_passage::Point);
+QM_RECORD_EXTERN(selection::filter_passage::Passage);
+QM_RECORD_EXTERN(selection::SelectionObjectRef);
+QM_RECORD_EXTERN(selection::scope::Objects);
+QM_RECORD_EXTERN(selection::scope::Passage);
+QM_RECORD_EXTERN(selection::scope::Voices);
+QM_RECORD_EXTERN(selection::scope::Staffs);
+QM_RECORD_EXTERN(selection::scope::Players);
+QM_RECORD_EXTERN(selection::scope::Movements);
+QM_RECORD_EXTERN(selection::scope::Layout);
+QM_RECORD_EXTERN(selection::predicate::ObjectKind);
+QM_RECORD_EXTERN(selection::predicate::Voice);
+QM_RECORD_EXTERN(selection::predicate::Staff);
+QM_RECORD_EXTERN(selection::SelectionFilter);
+QM_RECORD_EXTERN(selection::FilterMatch);

@@ -4,6 +4,7 @@
 // `name` (also when empty) and leaves out an absent stem, legend and context.
 
 #include "model/sounds.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -40,3 +41,8 @@ struct records::Describe<model::DrumMapEntry> {
                                             records::field("legend", &T::legend).defaulted().omit_absent(),
                                             records::field("context_id", &T::context_id).defaulted().omit_absent()};
 };
+
+// Instantiated once, in sounds_json.cpp.
+QM_RECORD_EXTERN(model::InstrumentSound);
+QM_RECORD_EXTERN(model::MixChannel);
+QM_RECORD_EXTERN(model::DrumMapEntry);

@@ -4,6 +4,7 @@
 
 #include "model/staff_groups.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -32,3 +33,6 @@ struct records::Describe<model::staff_groups::StaffGroup> {
                  records::field("name_hidden", &T::name_hidden).defaulted().omit_false(),
                  records::field("abbreviation_hidden", &T::abbreviation_hidden).defaulted().omit_false()};
 };
+
+// Instantiated once, in staff_groups_json.cpp.
+QM_RECORD_EXTERN(model::staff_groups::StaffGroup);

@@ -4,6 +4,7 @@
 // font digest and leaves out an empty package version.
 
 #include "model/styles.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -51,3 +52,10 @@ struct records::Describe<model::HouseStyle> {
       std::tuple{records::field("name", &T::name), records::field("captured_from_scope", &T::captured_from_scope),
                  records::field("values", &T::values).defaulted()};
 };
+
+// Instantiated once, in styles_json.cpp.
+QM_RECORD_EXTERN(model::StyleScope);
+QM_RECORD_EXTERN(model::StyleValue);
+QM_RECORD_EXTERN(model::StyleToken);
+QM_RECORD_EXTERN(model::StyleRecord);
+QM_RECORD_EXTERN(model::HouseStyle);

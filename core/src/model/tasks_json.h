@@ -4,6 +4,7 @@
 // that position (null for none).
 
 #include "model/tasks.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -27,3 +28,6 @@ struct records::Describe<model::TaskRecord> {
                                             records::field("command_ids", &T::command_ids).defaulted(),
                                             records::field("provider_receipts", &T::provider_receipts).defaulted()};
 };
+
+// Instantiated once, in tasks_json.cpp.
+QM_RECORD_EXTERN(model::TaskRecord);

@@ -6,6 +6,7 @@
 
 #include "model/tempo.h"
 #include "rational/rational_json.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -37,3 +38,8 @@ struct records::Describe<model::ExactTempoBpm> {
   static constexpr auto fields = std::tuple{records::field("at", &T::at), records::field("quarter_bpm", &T::quarter_bpm),
                                             records::field("timing_track_id", &T::timing_track_id).defaulted().omit_absent()};
 };
+
+// Instantiated once, in tempo_json.cpp.
+QM_RECORD_EXTERN(model::TempoChange);
+QM_RECORD_EXTERN(model::TempoBeat);
+QM_RECORD_EXTERN(model::ExactTempoBpm);

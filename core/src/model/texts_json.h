@@ -8,6 +8,7 @@
 #include "model/events_json.h"
 #include "model/texts.h"
 #include "records/enums.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 template <>
@@ -82,3 +83,11 @@ struct records::Describe<model::PageBanner> {
                  records::field("page_scope", &T::page_scope), records::field("left", &T::left).defaulted(),
                  records::field("center", &T::center).defaulted(), records::field("right", &T::right).defaulted()};
 };
+
+// Instantiated once, in texts_json.cpp.
+QM_RECORD_EXTERN(model::TextObject);
+QM_RECORD_EXTERN(model::RehearsalMark);
+QM_RECORD_EXTERN(model::TextFrame);
+QM_RECORD_EXTERN(model::frame_token::Literal);
+QM_RECORD_EXTERN(model::frame_token::PageNumber);
+QM_RECORD_EXTERN(model::PageBanner);

@@ -1,5 +1,7 @@
 #include "model/timing_validation.h"
 
+#include "model/pass_override_lookups.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -155,6 +157,8 @@ bool track_boundary(const Document& doc, const TimingTrack& track, Rational t) {
 }  // namespace
 
 TimingCheck validate_timing_tracks(const Document& doc) {
+  // Pass overrides name bars and events on tracks; their failure comes first.
+  if (auto r = validate_pass_overrides(doc); !r) return r;
   if (doc.timing_tracks.empty()) return {};
   Ownership owners;
   if (auto r = check_tracks(doc, owners); !r) return r;

@@ -13,6 +13,7 @@
 #include "model/variants.h"
 #include "pitch/pitch_json.h"
 #include "rational/rational_json.h"
+#include "records/instantiate.h"
 #include "records/record.h"
 
 namespace model::json_forms {
@@ -75,3 +76,8 @@ struct records::Describe<model::Variant> {
       records::field("record_id_mapping", &T::record_id_mapping).defaulted(),
       records::field("event_mapping", &T::event_mapping).defaulted()};
 };
+
+// Instantiated once, in variants_json.cpp.
+QM_RECORD_EXTERN(model::VariantEventState);
+QM_RECORD_EXTERN(model::VariantEventMapping);
+QM_RECORD_EXTERN(model::Variant);

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "json/error.h"
+
 namespace pitch {
 namespace {
 
@@ -48,28 +50,9 @@ Result<Spelled> spelled(const Pitch& p) {
   return Spelled{*i, p.alter.n};
 }
 
-// The step text quoted and escaped, as texts appear in messages.
-std::string quoted(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-          out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(c));
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-  return out;
-}
+// The step text quoted and escaped, as texts appear in messages (C1 controls
+// kept as they are).
+std::string quoted(std::string_view s) { return json::quoted(s, {.c1_controls = false}); }
 
 }  // namespace
 

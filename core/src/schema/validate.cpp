@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "json/error.h"
 #include "schema/canonical.h"
 #include "schema/contract.h"
 #include "schema/walker.h"
@@ -54,21 +55,9 @@ SchemaError make_error(const Ptr& ptr, std::string message) {
 
 namespace {
 
+// The debug form's established spelling: NUL as \u{0}, C1 controls as they are.
 void append_debug_string(std::string& out, std::string_view s) {
-  out.push_back('"');
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7f) out += fmt::format("\\u{{{:x}}}", c);
-        else out.push_back(static_cast<char>(c));
-    }
-  }
-  out.push_back('"');
+  out += json::quoted(s, {.short_nul = false, .c1_controls = false});
 }
 
 }  // namespace

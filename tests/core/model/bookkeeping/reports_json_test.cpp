@@ -51,10 +51,7 @@ TEST(ReportsJson, ScoreInfo) {
 // A value tree lists members by key, so of two bad keys the one that sorts
 // first decides the message.
 TEST(ReportsJson, ScoreInfoFromValueTree) {
-  auto read = [](std::string_view text) {
-    auto v = records::from_value<model::ScoreInfo>(*json::parse(text));
-    return v ? records::to_json(*v) : v.error().to_string();
-  };
+  const auto read = &tree_read_back<model::ScoreInfo>;
   EXPECT_EQ(read(R"({"arranger":5,"aaa":1})"),
             "unknown field `aaa`, expected one of `subtitle`, `lyricist`, `arranger`, `copyright`, `program_notes`, "
             "`movement_number`, `player_level`");

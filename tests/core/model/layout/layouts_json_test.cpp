@@ -11,7 +11,6 @@
 #include "jobs/answer_cache/fingerprint.h"
 #include "model/layouts_json.h"
 #include "support/record_cases.h"
-#include "tree_cases.h"
 
 namespace {
 
@@ -158,7 +157,6 @@ TEST(LayoutsJson, ApprovedLayoutCarriesItsIdentityFlat) {
 }
 
 TEST(LayoutsJson, ValueTreeMessages) {
-  using layout_cases::tree_read_back;
   const Case cases[] = {
       {&tree_read_back<model::LayoutOffset>, R"({"object_id":"e","x":0,"y":0,"mode":{"soft":null}})",
        R"({"object_id":"e","x":0,"y":0,"mode":"soft"})"},

@@ -10,7 +10,6 @@
 
 #include "model/pages_json.h"
 #include "support/record_cases.h"
-#include "tree_cases.h"
 
 namespace {
 
@@ -59,7 +58,6 @@ TEST(PagesJson, ReadAndWriteBack) {
 }
 
 TEST(PagesJson, ValueTreeMessagesHaveNoPosition) {
-  using layout_cases::tree_read_back;
   const Case cases[] = {
       {&tree_read_back<model::PageSpec>, "{" SPEC_HEAD "}", "missing field `staff_size_autofit`"},
       {&tree_read_back<model::PageSpec>, "{" SPEC_HEAD R"(,"staff_size_autofit":true,"first_page_number":-1})",

@@ -9,7 +9,6 @@
 
 #include "model/profiles_json.h"
 #include "support/record_cases.h"
-#include "tree_cases.h"
 
 namespace {
 
@@ -70,7 +69,6 @@ TEST(ProfilesJson, ReadAndWriteBack) {
 }
 
 TEST(ProfilesJson, ValueTreeMessages) {
-  using layout_cases::tree_read_back;
   const Case cases[] = {
       {&tree_read_back<model::Profile>, R"(["p","c",[6,4],-3,null,"b","j"])", kDefaulted},
       {&tree_read_back<model::Profile>, R"(["p","c",[6,4],-3])", "invalid length 5, expected struct Profile with 13 elements"},

@@ -28,6 +28,14 @@ TEST(TimingTracks, WithoutTracksEverythingPasses) {
   EXPECT_TRUE(model::is_timing_boundary_for_staffs(d, Rational{1, 3}, {"s1"}));
 }
 
+TEST(TimingTracks, PassOverridesAreCheckedFirst) {
+  // A broken pass override is the answer even when the tracks are broken too,
+  // and even in a score without tracks.
+  Document d = lookups_fixture::piano_score();
+  d.pass_overrides.push_back(model::PassOverride{.id = ""});
+  EXPECT_EQ(outcome(model::validate_timing_tracks(d)), "invalid or duplicate pass override ");
+}
+
 TEST(TimingTracks, FirstProblemIsTheMessage) {
   struct Case {
     const char* name;

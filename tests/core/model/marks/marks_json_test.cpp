@@ -286,19 +286,12 @@ TEST(MarksJson, ReaderFrontEndsAgree) {
 }
 
 TEST(MarksJson, ValueTreeMessages) {
-  auto tree_message = [](auto tag, std::string_view text) -> std::string {
-    using T = typename decltype(tag)::type;
-    auto value = json::parse(text);
-    if (!value) return "not JSON";
-    auto v = records::from_value<T>(*value);
-    return v ? records::to_json(*v) : v.error().to_string();
-  };
   // A parsed array that is too long fails at once, not at a closing step.
-  EXPECT_EQ(tree_message(std::type_identity<model::HarpPedalMark>{}, R"(["h",["e"],[0,0,0,0,0,0,0,0],true,""])"),
+  EXPECT_EQ(tree_read_back<model::HarpPedalMark>(R"(["h",["e"],[0,0,0,0,0,0,0,0],true,""])"),
             "invalid length 8, expected fewer elements in array");
-  EXPECT_EQ(tree_message(std::type_identity<model::HarpPedalMark>{}, R"(["h",["e"],{},true,""])"),
+  EXPECT_EQ(tree_read_back<model::HarpPedalMark>(R"(["h",["e"],{},true,""])"),
             "invalid type: map, expected an array of length 7");
-  EXPECT_EQ(tree_message(std::type_identity<model::Arpeggio>{}, R"(["p","e","up","x"])"),
+  EXPECT_EQ(tree_read_back<model::Arpeggio>(R"(["p","e","up","x"])"),
             "invalid length 4, expected fewer elements in array");
   // A buffered value (as inside untagged or flattened forms) names the count.
   auto buffered = [](std::string_view text) -> std::string {
@@ -313,9 +306,9 @@ TEST(MarksJson, ValueTreeMessages) {
   EXPECT_EQ(buffered("[1,2,3,4,5,6,7,8]"), "invalid length 8, expected 7 elements in sequence");
   EXPECT_EQ(buffered("[1,2]"), "invalid length 2, expected an array of length 7");
   // Present members are read before absent required ones are named.
-  EXPECT_EQ(tree_message(std::type_identity<model::AccidentalDisplay>{}, R"({"bracket":1,"event_id":"e"})"),
+  EXPECT_EQ(tree_read_back<model::AccidentalDisplay>(R"({"bracket":1,"event_id":"e"})"),
             "invalid type: integer `1`, expected a boolean");
-  EXPECT_EQ(tree_message(std::type_identity<model::Tremolo>{}, R"({"id":"t","kind":"k","anchor_event_id":"e"})"),
+  EXPECT_EQ(tree_read_back<model::Tremolo>(R"({"id":"t","kind":"k","anchor_event_id":"e"})"),
             "missing field `strokes`");
 }
 

@@ -18,9 +18,9 @@ using namespace record_cases;
 using playback_tests::tracked_paths;
 using paste::Marking;
 
-constexpr auto read_marking = &playback_tests::text_back<Marking, paste::MarkingCodec>;
-constexpr auto read_markings = &playback_tests::text_back<std::vector<Marking>, paste::MarkingListCodec>;
-constexpr auto value_marking = &playback_tests::value_back<Marking, paste::MarkingCodec>;
+constexpr auto read_marking = &record_cases::read_back<Marking, paste::MarkingCodec>;
+constexpr auto read_markings = &record_cases::read_back<std::vector<Marking>, paste::MarkingListCodec>;
+constexpr auto value_marking = &record_cases::tree_read_back<Marking, paste::MarkingCodec>;
 constexpr auto tracked_marking = &playback_tests::tracked_paths<Marking, paste::MarkingCodec>;
 
 constexpr std::string_view kNames =
@@ -217,7 +217,7 @@ TEST(ClipboardJson, Fragments) {
        "events.0.12.0.q, events.0.12.1.held.0.x, extra, omitted_ties.0.note, range.?.extra"},
   };
   run(cases);
-  EXPECT_EQ(playback_tests::value_back<F>(R"([null,[0,0],[],[],[],[],null,1])"),
+  EXPECT_EQ(record_cases::tree_read_back<F>(R"([null,[0,0],[],[],[],[],null,1])"),
             "invalid length 8, expected fewer elements in array");
 
   const Agreement agree[] = {

@@ -92,7 +92,7 @@ TEST(MidiInterpretationJson, ReviewEntries) {
        R"({"kind":"k","event_ids":[],"same_pitch":true,"resolution":null})"},
   };
   run(cases);
-  EXPECT_EQ(playback_tests::value_back<R>(R"(["k",[],true,null,1])"),
+  EXPECT_EQ(record_cases::tree_read_back<R>(R"(["k",[],true,null,1])"),
             "invalid length 5, expected fewer elements in array");
 
   const Agreement agree[] = {

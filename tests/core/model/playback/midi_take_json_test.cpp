@@ -82,9 +82,9 @@ TEST(MidiTakeJson, QuantizeOptions) {
   auto valued = records::from_value<O>(*tree);
   ASSERT_TRUE(valued);
   EXPECT_TRUE(valued->swing);
-  EXPECT_EQ(playback_tests::value_back<O>("null"),
+  EXPECT_EQ(record_cases::tree_read_back<O>("null"),
             "invalid type: null, expected struct QuantizeOptions");
-  EXPECT_EQ(playback_tests::value_back<O>(R"({"swing":"yes"})"),
+  EXPECT_EQ(record_cases::tree_read_back<O>(R"({"swing":"yes"})"),
             "invalid type: string \"yes\", expected a boolean");
 
   // Equality counts all 22 fields; two absent options are equal.
@@ -184,9 +184,9 @@ TEST(MidiTakeJson, FidelityStatesAndDispositions) {
                  midi::MidiFidelityState::RequiresReview, midi::MidiFidelityState::Unsupported,
                  midi::MidiFidelityState::NotAssessed})
     round_trip(s);
-  EXPECT_EQ(playback_tests::value_back<midi::MidiFidelityState>("0"),
+  EXPECT_EQ(record_cases::tree_read_back<midi::MidiFidelityState>("0"),
             "invalid type: integer `0`, expected string or map");
-  EXPECT_EQ(playback_tests::value_back<midi::MidiFidelityState>(R"({"preserved":null,"unsupported":null})"),
+  EXPECT_EQ(record_cases::tree_read_back<midi::MidiFidelityState>(R"({"preserved":null,"unsupported":null})"),
             "invalid value: map, expected map with a single key");
 }
 

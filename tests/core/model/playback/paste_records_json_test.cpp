@@ -37,7 +37,7 @@ TEST(PasteRecordsJson, Target) {
       {&read_back<T>, R"({"measure_id":7})", "invalid type: integer `7`, expected a string at line 1 column 15"},
   };
   run(cases);
-  EXPECT_EQ(playback_tests::value_back<T>(R"(["m7","upper",[1,2],4])"),
+  EXPECT_EQ(record_cases::tree_read_back<T>(R"(["m7","upper",[1,2],4])"),
             "invalid length 4, expected fewer elements in array");
   EXPECT_EQ(tracked_paths<T>(R"({"voice_id":"upper","offset":{"n":1,"d":4,"z":0},"measure_id":"m7","note":"x"})"),
             "note, offset.z");
@@ -45,8 +45,8 @@ TEST(PasteRecordsJson, Target) {
 }
 
 TEST(PasteRecordsJson, PolicyAndMode) {
-  const auto policy = &playback_tests::value_back<paste::PastePolicy>;
-  const auto mode = &playback_tests::value_back<paste::PasteMode>;
+  const auto policy = &record_cases::tree_read_back<paste::PastePolicy>;
+  const auto mode = &record_cases::tree_read_back<paste::PasteMode>;
   EXPECT_EQ(policy(R"("linked_duplicate")"), R"("linked_duplicate")");
   EXPECT_EQ(policy(R"("as_unmapped_sketch")"), R"("as_unmapped_sketch")");
   EXPECT_EQ(policy(R"("Linked_duplicate")"),

@@ -1,30 +1,14 @@
 #pragma once
-// Drivers of this family's record tests beside the shared ones: a record read
-// through any codec (text or parsed value) and written back, and the key paths
+// A driver of this family's record tests beside the shared ones: the key paths
 // a tracking read reports, joined by ", " in the order a stored-document
-// decoding lists them; each gives the reading message instead on failure.
+// decoding lists them, or the reading message on failure.
 
 #include <string>
 #include <string_view>
 
-#include "json/reader.h"
 #include "records/api.h"
 
 namespace playback_tests {
-
-template <class T, class C = records::Codec<T>>
-std::string text_back(std::string_view text) {
-  auto v = records::from_json<T, C>(text);
-  return v ? records::to_json<T, C>(*v) : v.error().to_string();
-}
-
-template <class T, class C = records::Codec<T>>
-std::string value_back(std::string_view text) {
-  auto tree = json::parse(text);
-  if (!tree) return "not JSON: " + tree.error().to_string();
-  auto v = records::from_value<T, C>(*tree);
-  return v ? records::to_json<T, C>(*v) : v.error().to_string();
-}
 
 template <class T, class C = records::Codec<T>>
 std::string tracked_paths(std::string_view text) {

@@ -96,9 +96,9 @@ TEST(PlaybackSettingsJson, AudioUnitsAndPacks) {
        "1.bypass"},
   };
   run(cases);
-  EXPECT_EQ(playback_tests::value_back<std::vector<P>>(R"([{"id":"p","instruments":["i"],"x":1},["q",[]]])"),
+  EXPECT_EQ(record_cases::tree_read_back<std::vector<P>>(R"([{"id":"p","instruments":["i"],"x":1},["q",[]]])"),
             R"([{"id":"p","instruments":["i"]},{"id":"q","instruments":[]}])");
-  EXPECT_EQ(playback_tests::value_back<std::vector<P>>(R"([{"id":"p"}])"), "missing field `instruments`");
+  EXPECT_EQ(record_cases::tree_read_back<std::vector<P>>(R"([{"id":"p"}])"), "missing field `instruments`");
   round_trip_all(U{"a", "n", 1, 2, 3, ""}, U{"a", "n", 1, 2, 3, "c3RhdGU="},
                  chord_playback::ChordPlayback{true, "guitar", "comping", 48, false});
 }

@@ -14,7 +14,6 @@
 namespace {
 
 using namespace record_cases;
-using playback_tests::value_back;
 
 TEST(SelectionJson, Passages) {
   using P = passage::PassageSelection;
@@ -22,7 +21,7 @@ TEST(SelectionJson, Passages) {
       R"({"start":{"measure_id":"m1","offset":{"n":0,"d":1}},"end":{"measure_id":"m4","offset":{"n":1,"d":2}},"staff_ids":["s1","s2"]})";
   const Case cases[] = {
       {&read_back<P>, R"({"staff_ids":["s1","s2"],"end":["m4",[2,4]],"start":{"measure_id":"m1","offset":{"n":0,"d":5},"note":1}})", kPassage},
-      {&value_back<P>, R"([["m1",[0,1]],["m4",{"n":2,"d":4}],["s1","s2"]])", kPassage},
+      {&tree_read_back<P>, R"([["m1",[0,1]],["m4",{"n":2,"d":4}],["s1","s2"]])", kPassage},
       {&read_back<P>, R"({"start":["m4",[0,1]],"end":["m1",[0,1]],"staff_ids":[]})",
        R"({"start":{"measure_id":"m4","offset":{"n":0,"d":1}},"end":{"measure_id":"m1","offset":{"n":0,"d":1}},"staff_ids":[]})"},
       {&read_back<P>, "{}", "missing field `start` at line 1 column 2"},
@@ -34,28 +33,28 @@ TEST(SelectionJson, Passages) {
       {&read_back<P>, R"({"start":"m1"})", "invalid type: string \"m1\", expected struct PassagePoint at line 1 column 13"},
       {&read_back<P>, R"({"end":{"measure_id":"m","offset":{"n":3,"d":0}}})", "rational denominator must be positive at line 1 column 48"},
       {&read_back<P>, R"({"start":["m",[0,1]],"start":1})", "duplicate field `start` at line 1 column 28"},
-      {&value_back<P>, R"({"start":["m",[0,1]],"end":["m",[0,1]],"staff_ids":[],"x":[]})",
+      {&tree_read_back<P>, R"({"start":["m",[0,1]],"end":["m",[0,1]],"staff_ids":[],"x":[]})",
        R"({"start":{"measure_id":"m","offset":{"n":0,"d":1}},"end":{"measure_id":"m","offset":{"n":0,"d":1}},"staff_ids":[]})"},
   };
   run(cases);
-  EXPECT_EQ(value_back<P>(R"([["m",[0,1]],["m",[0,1]],[],1])"), "invalid length 4, expected fewer elements in array");
+  EXPECT_EQ(tree_read_back<P>(R"([["m",[0,1]],["m",[0,1]],[],1])"), "invalid length 4, expected fewer elements in array");
   round_trip(P{{"m1", {0, 1}}, {"m2", {3, 4}}, {"s"}});
 }
 
 TEST(SelectionJson, ObjectReferences) {
   using R = selection::SelectionObjectRef;
   const Case cases[] = {
-      {&value_back<R>, R"({"kind":"chord_symbol","id":""})", R"({"kind":"chord_symbol","id":""})"},
-      {&value_back<R>, R"(["articulation","a1"])", R"({"kind":"articulation","id":"a1"})"},
-      {&value_back<R>, R"({"kind":"Note","id":"e"})", "unknown selection object kind Note"},
-      {&value_back<R>, R"({"kind":"chord symbol","id":"e"})", "unknown selection object kind chord symbol"},
-      {&value_back<R>, R"({"kind":3,"id":"e"})", "invalid type: integer `3`, expected a string"},
-      {&value_back<R>, R"({"kind":"note","id":"e","measure_id":"m"})", "unknown field `measure_id`, expected `kind` or `id`"},
-      {&value_back<R>, R"(["note","e",1])", "invalid length 3, expected fewer elements in array"},
-      {&value_back<R>, R"(["note"])", "invalid length 1, expected struct SelectionObjectRef with 2 elements"},
-      {&value_back<R>, R"({"id":5,"kind":"Nothing"})", "invalid type: integer `5`, expected a string"},
-      {&value_back<R>, R"({"id":"e"})", "missing field `kind`"},
-      {&value_back<R>, R"("note")", "invalid type: string \"note\", expected struct SelectionObjectRef"},
+      {&tree_read_back<R>, R"({"kind":"chord_symbol","id":""})", R"({"kind":"chord_symbol","id":""})"},
+      {&tree_read_back<R>, R"(["articulation","a1"])", R"({"kind":"articulation","id":"a1"})"},
+      {&tree_read_back<R>, R"({"kind":"Note","id":"e"})", "unknown selection object kind Note"},
+      {&tree_read_back<R>, R"({"kind":"chord symbol","id":"e"})", "unknown selection object kind chord symbol"},
+      {&tree_read_back<R>, R"({"kind":3,"id":"e"})", "invalid type: integer `3`, expected a string"},
+      {&tree_read_back<R>, R"({"kind":"note","id":"e","measure_id":"m"})", "unknown field `measure_id`, expected `kind` or `id`"},
+      {&tree_read_back<R>, R"(["note","e",1])", "invalid length 3, expected fewer elements in array"},
+      {&tree_read_back<R>, R"(["note"])", "invalid length 1, expected struct SelectionObjectRef with 2 elements"},
+      {&tree_read_back<R>, R"({"id":5,"kind":"Nothing"})", "invalid type: integer `5`, expected a string"},
+      {&tree_read_back<R>, R"({"id":"e"})", "missing field `kind`"},
+      {&tree_read_back<R>, R"("note")", "invalid type: string \"note\", expected struct SelectionObjectRef"},
   };
   run(cases);
   const R ref{selection::SelectionObjectKind::Tie, "t1"};
@@ -66,43 +65,43 @@ TEST(SelectionJson, ObjectReferences) {
 TEST(SelectionJson, Filters) {
   using F = selection::SelectionFilter;
   const Case cases[] = {
-      {&value_back<F>, R"({"scope":{"kind":"document","objects":[1]},"combine":"all","predicates":[]})",
+      {&tree_read_back<F>, R"({"scope":{"kind":"document","objects":[1]},"combine":"all","predicates":[]})",
        R"({"scope":{"kind":"document"},"combine":"all","predicates":[]})"},
-      {&value_back<F>, R"([["layout","L1"],"any",[["voice","v1"],{"value":"note","kind":"object_kind"}]])",
+      {&tree_read_back<F>, R"([["layout","L1"],"any",[["voice","v1"],{"value":"note","kind":"object_kind"}]])",
        R"({"scope":{"kind":"layout","layout_id":"L1"},"combine":"any","predicates":[{"kind":"voice","value":"v1"},{"kind":"object_kind","value":"note"}]})"},
-      {&value_back<F>, R"({"scope":{"kind":"objects","objects":[["note","e1"],{"id":"d1","kind":"dynamic"}]},"combine":"all","predicates":[]})",
+      {&tree_read_back<F>, R"({"scope":{"kind":"objects","objects":[["note","e1"],{"id":"d1","kind":"dynamic"}]},"combine":"all","predicates":[]})",
        R"({"scope":{"kind":"objects","objects":[{"kind":"note","id":"e1"},{"kind":"dynamic","id":"d1"}]},"combine":"all","predicates":[]})"},
-      {&value_back<F>, "null", "invalid type: null, expected struct SelectionFilter"},
-      {&value_back<F>, R"({"scope":"document","combine":"all","predicates":[]})",
+      {&tree_read_back<F>, "null", "invalid type: null, expected struct SelectionFilter"},
+      {&tree_read_back<F>, R"({"scope":"document","combine":"all","predicates":[]})",
        "invalid type: string \"document\", expected internally tagged enum FilterScope"},
-      {&value_back<F>, R"({"scope":{"kind":"staves","staff_ids":[]},"combine":"all","predicates":[]})",
+      {&tree_read_back<F>, R"({"scope":{"kind":"staves","staff_ids":[]},"combine":"all","predicates":[]})",
        "unknown variant `staves`, expected one of `document`, `objects`, `passage`, `voices`, `staffs`, `players`, `movements`, `layout`"},
-      {&value_back<F>, R"({"scope":{"kind":"layout","layout_id":"L","id":"x"},"combine":"all","predicates":[]})",
+      {&tree_read_back<F>, R"({"scope":{"kind":"layout","layout_id":"L","id":"x"},"combine":"all","predicates":[]})",
        "unknown field `id`, expected `layout_id`"},
-      {&value_back<F>, R"({"scope":{"layout_id":"L"},"combine":"all","predicates":[]})", "missing field `kind`"},
-      {&value_back<F>, R"({"scope":{"kind":3},"combine":"all","predicates":[]})", "invalid type: integer `3`, expected variant identifier"},
-      {&value_back<F>, R"({"scope":["voices"],"combine":"all","predicates":[]})",
+      {&tree_read_back<F>, R"({"scope":{"layout_id":"L"},"combine":"all","predicates":[]})", "missing field `kind`"},
+      {&tree_read_back<F>, R"({"scope":{"kind":3},"combine":"all","predicates":[]})", "invalid type: integer `3`, expected variant identifier"},
+      {&tree_read_back<F>, R"({"scope":["voices"],"combine":"all","predicates":[]})",
        "invalid length 0, expected struct variant FilterScope::Voices with 1 element"},
-      {&value_back<F>, R"({"scope":["voices",["v"],1],"combine":"all","predicates":[]})", "invalid length 2, expected 1 element in sequence"},
-      {&value_back<F>, R"({"scope":["document",1],"combine":"all","predicates":[]})", "invalid length 1, expected 0 elements in sequence"},
-      {&value_back<F>, R"({"scope":["objects",[["note","e",1]]],"combine":"all","predicates":[]})",
+      {&tree_read_back<F>, R"({"scope":["voices",["v"],1],"combine":"all","predicates":[]})", "invalid length 2, expected 1 element in sequence"},
+      {&tree_read_back<F>, R"({"scope":["document",1],"combine":"all","predicates":[]})", "invalid length 1, expected 0 elements in sequence"},
+      {&tree_read_back<F>, R"({"scope":["objects",[["note","e",1]]],"combine":"all","predicates":[]})",
        "invalid length 3, expected 2 elements in sequence"},
-      {&value_back<F>, R"({"scope":["voices",[1]],"combine":"all","predicates":[]})", "invalid type: integer `1`, expected a string"},
-      {&value_back<F>, R"({"scope":["document"],"combine":"All","predicates":[]})", "unknown selection combine All"},
-      {&value_back<F>, R"({"scope":["document"],"combine":"all","predicates":[{"kind":"object_kind","value":"Rest"}]})",
+      {&tree_read_back<F>, R"({"scope":["voices",[1]],"combine":"all","predicates":[]})", "invalid type: integer `1`, expected a string"},
+      {&tree_read_back<F>, R"({"scope":["document"],"combine":"All","predicates":[]})", "unknown selection combine All"},
+      {&tree_read_back<F>, R"({"scope":["document"],"combine":"all","predicates":[{"kind":"object_kind","value":"Rest"}]})",
        "unknown selection object kind Rest"},
-      {&value_back<F>, R"({"scope":["document"],"combine":"all","predicates":[{"kind":"colour","value":"x"}]})",
+      {&tree_read_back<F>, R"({"scope":["document"],"combine":"all","predicates":[{"kind":"colour","value":"x"}]})",
        "unknown variant `colour`, expected one of `object_kind`, `voice`, `staff`"},
-      {&value_back<F>, R"({"scope":["document"],"combine":"all","predicates":[{"kind":"voice","value":"v","x":1}]})",
+      {&tree_read_back<F>, R"({"scope":["document"],"combine":"all","predicates":[{"kind":"voice","value":"v","x":1}]})",
        "unknown field `x`, expected `value`"},
-      {&value_back<F>, R"({"scope":["document"],"combine":"all","predicates":{}})", "invalid type: map, expected a sequence"},
-      {&value_back<F>, R"({"scope":["document"],"combine":"all","predicates":[],"limit":1})",
+      {&tree_read_back<F>, R"({"scope":["document"],"combine":"all","predicates":{}})", "invalid type: map, expected a sequence"},
+      {&tree_read_back<F>, R"({"scope":["document"],"combine":"all","predicates":[],"limit":1})",
        "unknown field `limit`, expected one of `scope`, `combine`, `predicates`"},
-      {&value_back<F>, R"({"scope":["document"],"combine":"all"})", "missing field `predicates`"},
-      {&value_back<F>, R"([["document"],"all"])", "invalid length 2, expected struct SelectionFilter with 3 elements"},
-      {&value_back<F>, R"([["document"],"all",[],1])", "invalid length 4, expected fewer elements in array"},
+      {&tree_read_back<F>, R"({"scope":["document"],"combine":"all"})", "missing field `predicates`"},
+      {&tree_read_back<F>, R"([["document"],"all"])", "invalid length 2, expected struct SelectionFilter with 3 elements"},
+      {&tree_read_back<F>, R"([["document"],"all",[],1])", "invalid length 4, expected fewer elements in array"},
       // Of several bad members the first in key order reports.
-      {&value_back<F>, R"({"scope":"x","combine":"nope","predicates":[]})", "unknown selection combine nope"},
+      {&tree_read_back<F>, R"({"scope":"x","combine":"nope","predicates":[]})", "unknown selection combine nope"},
   };
   run(cases);
 }
@@ -110,7 +109,7 @@ TEST(SelectionJson, Filters) {
 TEST(SelectionJson, FilterPassage) {
   using F = selection::SelectionFilter;
   auto with_passage = [](std::string_view passage) {
-    return value_back<F>(R"({"scope":{"kind":"passage","passage":)" + std::string(passage) + R"(},"combine":"all","predicates":[]})");
+    return tree_read_back<F>(R"({"scope":{"kind":"passage","passage":)" + std::string(passage) + R"(},"combine":"all","predicates":[]})");
   };
   EXPECT_EQ(with_passage(R"({"start":{"measure_id":"m1","offset":{"n":2,"d":4}},"end":["m2",[0,7]],"staff_ids":["s"]})"),
             R"({"scope":{"kind":"passage","passage":{"start":{"measure_id":"m1","offset":{"n":1,"d":2}},)"
@@ -141,7 +140,7 @@ TEST(SelectionJson, Matches) {
             R"({"object":{"kind":"note","id":"e1"},"anchor_event_id":"e1","measure_id":"m7","offset":{"n":1,"d":2},"staff_id":"s1","voice_id":"v1"})");
   round_trip(match);
   // A match fed back as a reference carries keys a reference refuses.
-  EXPECT_EQ(value_back<selection::SelectionObjectRef>(R"({"kind":"note","id":"e1","anchor_event_id":"e1"})"),
+  EXPECT_EQ(tree_read_back<selection::SelectionObjectRef>(R"({"kind":"note","id":"e1","anchor_event_id":"e1"})"),
             "unknown field `anchor_event_id`, expected `kind` or `id`");
 }
 
