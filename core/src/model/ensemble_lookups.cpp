@@ -79,8 +79,8 @@ std::shared_ptr<const void> build_instrument_changes(const Document& doc) {
 
 const Instrument* instrument_from_clock(const Document& doc, const MeasureClock& clock, const Assignment& a,
                                         std::string_view measure_id, Rational offset) {
-  const auto& table = *std::static_pointer_cast<const InstrumentChanges>(
-      clock.instrument_table.get([&] { return build_instrument_changes(doc); }));
+  const auto& table =
+      slot_table<InstrumentChanges>(clock.instrument_table, [&] { return build_instrument_changes(doc); });
   auto it = table.find(std::string_view(a.id));
   if (it == table.end()) return &a.instrument;
   const auto t = time_at(doc, measure_id, offset);
@@ -167,8 +167,8 @@ const Instrument* instrument_at(const Document& doc, std::string_view assignment
 
 const Assignment* assignment_for_event(const Document& doc, const Event& event) {
   if (const MeasureClock* clock = installed_clock(doc)) {
-    const auto& table = *std::static_pointer_cast<const VoiceAssignments>(
-        clock->event_assignment_table.get([&] { return build_voice_assignments(doc); }));
+    const auto& table =
+        slot_table<VoiceAssignments>(clock->event_assignment_table, [&] { return build_voice_assignments(doc); });
     auto it = table.find(std::string_view(event.voice_id));
     if (it == table.end() || !it->second) return nullptr;
     return &doc.assignments[*it->second];

@@ -40,6 +40,15 @@ class LazyTable {
   mutable T value_{};
 };
 
+// The table a lookup built into one of a clock's shared slots. Taken without
+// copying the slot's shared pointer: the workers of one pass read the same
+// slots at once, and a reference count bumped per lookup would bounce its
+// cache line between them.
+template <class T, class Build>
+const T& slot_table(const LazyTable<std::shared_ptr<const void>>& slot, Build&& build) {
+  return *static_cast<const T*>(slot.get(std::forward<Build>(build)).get());
+}
+
 struct MeasureStart {
   bool valid = false;
   rational::Rational start{};

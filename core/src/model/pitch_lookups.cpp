@@ -258,8 +258,7 @@ bool is_open_key_at(const Document& doc, std::string_view measure_id) {
 
 const KeySig* key_for_staff_at(const Document& doc, std::string_view staff_id, std::string_view measure_id) {
   if (const MeasureClock* clock = installed_clock(doc)) {
-    const auto& index =
-        *std::static_pointer_cast<const KeyIndex>(clock->key_table.get([&] { return build_key_index(doc); }));
+    const auto& index = slot_table<KeyIndex>(clock->key_table, [&] { return build_key_index(doc); });
     const auto at = measure_start(doc, measure_id);
     if (!at) return nullptr;
     const KeyEntry* all = last_not_after(index.all_staves, *at);
@@ -364,8 +363,7 @@ const ClefEvent* clef_at(const Document& doc, std::string_view staff_id, std::st
   const auto bar = display_bar_number(doc, measure_id);
   if (!bar) return nullptr;
   if (const MeasureClock* clock = installed_clock(doc)) {
-    const auto& index =
-        *std::static_pointer_cast<const ClefIndex>(clock->clef_table.get([&] { return build_clef_index(doc); }));
+    const auto& index = slot_table<ClefIndex>(clock->clef_table, [&] { return build_clef_index(doc); });
     auto it = index.find(staff_id);
     if (it == index.end()) return nullptr;
     const auto& list = it->second;
@@ -455,8 +453,7 @@ std::int32_t ottava_octaves_at(const Document& doc, std::string_view staff_id, s
   const double t = static_cast<double>(at->n) / at->d;
   std::int64_t sum = 0;
   if (const MeasureClock* clock = installed_clock(doc)) {
-    const auto& index =
-        *std::static_pointer_cast<const OttavaIndex>(clock->ottava_table.get([&] { return build_ottava_index(doc); }));
+    const auto& index = slot_table<OttavaIndex>(clock->ottava_table, [&] { return build_ottava_index(doc); });
     if (auto it = index.find(staff_id); it != index.end())
       for (const auto& e : it->second)
         if (covers(e, t)) sum += e.octaves;

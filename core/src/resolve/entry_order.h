@@ -2,6 +2,7 @@
 // The placement pass and the layout's event order: which events a layout
 // draws, on which of its staves, and in what order.
 
+#include <compare>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,10 +28,11 @@ LayoutStaves layout_staves(const model::Document& document, const std::vector<st
 std::vector<ResolveEntry> place_entries(const model::Document& document, const LayoutStaves& staves);
 
 // Measure order, offset, staff, voice, then event id as bytes.
+std::strong_ordering entry_order(const model::Document& document, const ResolveEntry& a, const ResolveEntry& b);
 bool entry_before(const model::Document& document, const ResolveEntry& a, const ResolveEntry& b);
 
-// A stable sort by `entry_before`; large lists are sorted in chunks on
-// scoped threads first, then merged on the calling thread.
+// A stable sort by `entry_before` of entries made in `events` order; a large
+// list is sorted in parts over the engraving pool.
 void sort_entries(const model::Document& document, std::vector<ResolveEntry>& entries);
 
 }  // namespace resolve

@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "engraving/display_pitches.h"
 #include "engraving/document_job_context.h"
 #include "engraving/par_fanout.h"
+#include "engraving/par_slot.h"
 #include "flip/layered.h"
 #include "model/page_lookups.h"
 #include "resolve/entry_order.h"
@@ -89,7 +91,8 @@ ResolvedEvents resolve_events_reusing(const model::Document& document, std::stri
   const Entries& entries = *out.entries;
 
   const flip::LayeredDirections stems = flip::layered(document, layout_id, "stem_direction");
-  out.events = engraving::par_map(document, entries, [&](const ResolveEntry& entry) {
+  const auto resolve_each = [&] {
+    return engraving::par_map(document, entries, [&](const ResolveEntry& entry) {
     const model::Event& event = *events[entry.event_position];
     const model::Staff& staff = *staves.staves[entry.staff_position];
     ResolvedEvent r;
@@ -103,9 +106,20 @@ ResolvedEvents resolve_events_reusing(const model::Document& document, std::stri
     r.duration = event.duration;
     if (const auto it = stems.find(event.id); it != stems.end()) r.stem_down = !it->second;
     return r;
-  });
+    });
+  };
+  const auto build_index = [&] {
+    return reuse ? patched_index(document, entries, *reuse) : fresh_index(document, entries);
+  };
 
-  out.index = reuse ? patched_index(document, entries, *reuse) : fresh_index(document, entries);
+  // The index needs only the entries: with workers to spare, one of them
+  // builds it while the others and the caller resolve the events.
+  if (engraving::par_workers(document, entries.size()) >= 2) {
+    std::tie(out.index, out.events) = engraving::par_join(build_index, resolve_each);
+  } else {
+    out.events = resolve_each();
+    out.index = build_index();
+  }
   return out;
 }
 

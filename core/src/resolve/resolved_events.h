@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include <absl/container/flat_hash_map.h>
+
 #include "model/document.h"
 #include "model/fx_hasher.h"
 #include "pitch/pitch.h"
@@ -61,7 +63,9 @@ struct ResolvedEvent {
 // number: it is only compared, never followed.
 using EventIdentity = std::uintptr_t;
 inline EventIdentity identity_of(const model::Event& event) { return reinterpret_cast<EventIdentity>(&event); }
-using IdentityIndex = model::FxHashMap<EventIdentity, std::size_t>;
+// Open addressing: one allocation for the whole index, which a resolve fills
+// with one entry per drawn event and a reuse copies whole.
+using IdentityIndex = absl::flat_hash_map<EventIdentity, std::size_t, model::FxHash>;
 using SharedEntries = std::shared_ptr<const std::vector<ResolveEntry>>;
 
 // What a later resolve of the same layout takes over from an earlier result.
