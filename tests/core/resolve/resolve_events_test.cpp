@@ -1,76 +1,20 @@
 // Placement, order, displayed pitches, stem overrides and reuse of the
 // resolved events of a layout, and their independence of the thread count.
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engraving/engrave_threads.h"
 #include "model/document.h"
 #include "model/measure_clock.h"
-#include "model/style_store.h"
 #include "resolve/resolved_events.h"
+#include "score_fixture.h"
 
 namespace {
 
-using rational::Rational;
-
-pitch::Pitch p(std::string step, int octave, int alter = 0) {
-  return pitch::Pitch{std::move(step), octave, Rational{alter, 1}};
-}
-
-model::Event note(std::string id, std::string measure, std::string voice, Rational offset = {0, 1}) {
-  model::Event e;
-  e.id = std::move(id);
-  e.measure_id = std::move(measure);
-  e.voice_id = std::move(voice);
-  e.offset = offset;
-  e.duration = Rational{1, 4};
-  e.kind = "note";
-  e.pitches = {p("C", 5)};
-  e.provenance = model::Provenance::user();
-  return e;
-}
-
-model::LayoutOverride stem(std::string layout, std::string object, std::string direction) {
-  return model::LayoutOverride{"o_" + layout + object, std::move(layout), std::move(object), "stem_direction",
-                               json::Value(std::move(direction))};
-}
-
-// A flute (staff s1, voices v1 and v1b) and a clarinet in B-flat (staff s2,
-// voice v2); bar m2 is stored before bar m1 but sorts after it. Layouts: the
-// full score, the clarinet part and a concert-pitch view.
-model::Document duo(std::vector<model::Event> events) {
-  style_store::set_store_dir_for_test(std::filesystem::temp_directory_path() / "qm-resolve-no-store");
-  model::Document d = model::Document::make("duo");
-  d.assignments.push_back(model::Assignment{"a1", model::Instrument{"fl", "Flute", "Fl.", {0, 0}}, "p1"});
-  d.assignments.push_back(model::Assignment{"a2", model::Instrument{"cl", "Clarinet", "Cl.", {-1, -2}}, "p2"});
-  d.staffs.push_back(model::Staff{"s1", "a1", "treble"});
-  d.staffs.push_back(model::Staff{"s2", "a2", "treble"});
-  d.voices.push_back(model::Voice{"v1", "s1"});
-  d.voices.push_back(model::Voice{"v1b", "s1"});
-  d.voices.push_back(model::Voice{"v2", "s2"});
-  d.measures.push_back(model::Measure{"m2", 2, {1, 1}});
-  d.measures.push_back(model::Measure{"m1", 1, {1, 1}});
-  model::Layout part;
-  part.id = "part_cl";
-  part.kind = "part";
-  part.assignment_ids = {"a2"};
-  d.layouts.push_back(part);
-  model::Layout concert;
-  concert.id = "concert";
-  concert.kind = "score";
-  d.layouts.push_back(concert);
-  d.concert_pitch_layouts.push_back("concert");
-  d.events = model::collect_events(std::move(events));
-  return d;
-}
+using namespace resolve_fixture;
 
 std::vector<std::string> ids_of(const resolve::ResolvedEvents& r) {
   std::vector<std::string> out;
@@ -146,7 +90,9 @@ TEST(ResolveEvents, OrdersByBarOffsetStaffVoiceThenId) {
 }
 
 TEST(ResolveEvents, SharesUnchangedPitchesAndOwnsTransposedOnes) {
-  const auto d = duo({note("fl", "m1", "v1"), note("cl", "m1", "v2")});
+  auto quarter_sharp = note("fl", "m1", "v1");
+  quarter_sharp.pitches = {p("C", 5, {2, 4})};  // transposing by nothing gives 1/2: the same alteration
+  const auto d = duo({quarter_sharp, note("cl", "m1", "v2")});
   const auto r = resolve::resolve_events(d, "concert");
   ASSERT_EQ(ids_of(r), (std::vector<std::string>{"fl", "cl"}));
 
@@ -157,7 +103,7 @@ TEST(ResolveEvents, SharesUnchangedPitchesAndOwnsTransposedOnes) {
   const auto& clarinet = r.events[1];
   EXPECT_FALSE(clarinet.display_pitches.borrowed());
   ASSERT_EQ(clarinet.display_pitches.view().size(), 1u);
-  EXPECT_EQ(clarinet.display_pitches.view()[0], p("B", 4, -1));
+  EXPECT_EQ(clarinet.display_pitches.view()[0], p("B", 4, {-1, 1}));
   EXPECT_EQ(clarinet.written_pitches.data(), event_named(d, "cl").pitches.data());
   EXPECT_EQ(clarinet.duration, (Rational{1, 4}));
 }
@@ -215,47 +161,25 @@ TEST(ResolveEvents, ReuseKeepsTheOrderAndPatchesTheEditedEvent) {
 TEST(ResolveEvents, ReuseThatNoLongerFitsFallsBackToAFullResolve) {
   const auto before = duo({note("a", "m1", "v1"), note("b", "m1", "v2")});
   const auto earlier = resolve::resolve_events(before, "layout_score");
-  const auto shrunk = duo({note("b", "m1", "v2")});
-  const auto r = resolve::resolve_events_reusing(shrunk, "layout_score", earlier.reuse());
-  EXPECT_NE(r.entries, earlier.entries);
-  EXPECT_EQ(ids_of(r), std::vector<std::string>{"b"});
-  EXPECT_EQ(r.index.size(), 1u);
-}
-
-// Restores the thread-count switch when a test ends.
-class ThreadCountSwitch {
- public:
-  ThreadCountSwitch() {
-    if (const char* v = std::getenv(engraving::kEngraveThreadsVar)) saved_ = v;
+  struct Case {
+    const char* what;
+    model::Document now;
+    std::vector<std::string> ids;
+  };
+  auto one_staff = duo({note("a", "m1", "v1"), note("b", "m1", "v1")});
+  one_staff.staffs.pop_back();
+  const std::vector<Case> cases = {
+      {"an event position past the events", duo({note("b", "m1", "v2")}), {"b"}},
+      {"a staff position past the layout's staves", one_staff, {"a", "b"}},
+  };
+  for (const auto& c : cases) {
+    const auto r = resolve::resolve_events_reusing(c.now, "layout_score", earlier.reuse());
+    EXPECT_NE(r.entries, earlier.entries) << c.what;
+    EXPECT_EQ(ids_of(r), c.ids) << c.what;
+    EXPECT_EQ(r.index.size(), c.ids.size()) << c.what;
   }
-  ~ThreadCountSwitch() {
-    if (saved_) setenv(engraving::kEngraveThreadsVar, saved_->c_str(), 1);
-    else unsetenv(engraving::kEngraveThreadsVar);
-  }
-  void set(int threads) { setenv(engraving::kEngraveThreadsVar, std::to_string(threads).c_str(), 1); }
-
- private:
-  std::optional<std::string> saved_;
-};
-
-// Enough events for every fan-out to use eight workers and for the sort to
-// go through its chunks; stored in an order far from the layout's.
-model::Document crowded_score() {
-  std::vector<model::Event> events;
-  for (int bar = 59; bar >= 0; --bar)
-    for (int voice = 0; voice < 3; ++voice)
-      for (int i = 0; i < 120; ++i) {
-        const char* voices[] = {"v2", "v1b", "v1"};
-        auto e = note(fmt::format("e{}_{}_{}", bar, voice, i), "b" + std::to_string(bar), voices[voice],
-                      Rational{i % 40, 40});
-        e.pitches = {p("C", 4 + i % 3, i % 2)};
-        events.push_back(std::move(e));
-      }
-  auto d = duo(std::move(events));
-  d.measures.clear();
-  for (int bar = 0; bar < 60; ++bar) d.measures.push_back(model::Measure{"b" + std::to_string(bar), 60 - bar, {1, 1}});
-  d.overrides.push_back(stem("concert", "e3_1_7", "down"));
-  return d;
+  const auto fresh = resolve::resolve_events_reusing(before, "layout_score", resolve::ResolveReuse{});
+  EXPECT_EQ(ids_of(fresh), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(ResolveEvents, OneThreadAndEightThreadsGiveTheSameResult) {
