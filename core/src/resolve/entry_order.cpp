@@ -14,8 +14,8 @@ namespace resolve {
 
 namespace {
 
-// Below this many entries one sort beats starting threads.
-constexpr std::size_t kChunkedSortMinimum = 16384;
+// Below this many events one pass and one sort beat cutting the work up.
+constexpr std::size_t kInPartsMinimum = 16384;
 
 struct VoicePlace {
   std::size_t position;
@@ -47,6 +47,21 @@ auto find_value(const Map& map, std::string_view key) -> std::optional<typename 
   return it->second;
 }
 
+// Where a layout draws the event at `position` of `events`, if at all.
+std::optional<ResolveEntry> placement_of_event(const model::Document& document, const PlacementMaps& maps,
+                                               const LayoutStaves& staves, std::size_t position) {
+  const model::Event& event = *(*document.events)[position];
+  const auto voice = find_value(maps.voices, event.voice_id);
+  if (!voice) return std::nullopt;
+  std::string_view staff = voice->staff_id;
+  if (!maps.cross_staff.empty()) staff = find_value(maps.cross_staff, event.id).value_or(staff);
+  const auto staff_position = find_value(staves.positions, staff);
+  if (!staff_position) return std::nullopt;
+  const auto order = find_value(maps.measure_orders, event.measure_id);
+  if (!order) return std::nullopt;
+  return ResolveEntry{*order, event.offset, *staff_position, voice->position, position};
+}
+
 }  // namespace
 
 LayoutStaves layout_staves(const model::Document& document, const std::vector<std::string>& staff_ids) {
@@ -62,19 +77,10 @@ LayoutStaves layout_staves(const model::Document& document, const std::vector<st
 
 std::vector<ResolveEntry> place_entries(const model::Document& document, const LayoutStaves& staves) {
   const PlacementMaps maps = placement_maps(document);
-  const auto& events = *document.events;
-  const auto place = [&](std::size_t position) -> std::optional<ResolveEntry> {
-    const model::Event& event = *events[position];
-    const auto voice = find_value(maps.voices, event.voice_id);
-    if (!voice) return std::nullopt;
-    const std::string_view staff = find_value(maps.cross_staff, event.id).value_or(voice->staff_id);
-    const auto staff_position = find_value(staves.positions, staff);
-    if (!staff_position) return std::nullopt;
-    const auto order = find_value(maps.measure_orders, event.measure_id);
-    if (!order) return std::nullopt;
-    return ResolveEntry{*order, event.offset, *staff_position, voice->position, position};
-  };
-  const auto placed = engraving::par_map(document, std::views::iota(std::size_t{0}, events.size()), place);
+  const auto placed = engraving::par_map(document, std::views::iota(std::size_t{0}, document.events->size()),
+                                         [&](std::size_t position) {
+                                           return placement_of_event(document, maps, staves, position);
+                                         });
   std::vector<ResolveEntry> entries;
   entries.reserve(placed.size());
   for (const auto& entry : placed)
@@ -106,114 +112,102 @@ bool entry_before_in_events(const model::Document& document, const ResolveEntry&
   return c != 0 ? c < 0 : a.event_position < b.event_position;
 }
 
-using EntryIt = std::vector<ResolveEntry>::iterator;
+using Run = std::vector<ResolveEntry>;
 
-struct Run {
-  EntryIt first, last;
-};
-
-// Merges the sorted slices [first + bounds[i], first + bounds[i + 1]) into one
-// sorted range in place: pairwise, level by level, back and forth between the
-// range and a scratch copy.
-template <class Before>
-void merge_slices(EntryIt first, std::vector<std::size_t> bounds, const Before& before) {
-  std::vector<ResolveEntry> scratch(bounds.back());
-  EntryIt from = first, to = scratch.begin();
-  bool in_scratch = false;
-  while (bounds.size() > 2) {
-    const std::size_t last = bounds.size() - 1;
-    const auto at = [&](EntryIt base, std::size_t i) {
-      return base + static_cast<std::ptrdiff_t>(bounds[std::min(i, last)]);
-    };
-    std::vector<std::size_t> merged;
-    for (std::size_t i = 0; i < last; i += 2) {
-      merged.push_back(bounds[i]);
-      std::merge(at(from, i), at(from, i + 1), at(from, i + 1), at(from, i + 2), at(to, i), before);
-    }
-    merged.push_back(bounds[last]);
-    bounds = std::move(merged);
-    std::swap(from, to);
-    in_scratch = !in_scratch;
-  }
-  if (in_scratch) std::copy(scratch.begin(), scratch.end(), first);
+// The entries of a run of consecutive events, in the total order.
+Run sorted_run(const model::Document& document, const PlacementMaps& maps, const LayoutStaves& staves,
+               std::size_t first, std::size_t last) {
+  Run run;
+  for (std::size_t position = first; position < last; ++position)
+    if (auto entry = placement_of_event(document, maps, staves, position)) run.push_back(*entry);
+  std::stable_sort(run.begin(), run.end(), [&](const ResolveEntry& a, const ResolveEntry& b) {
+    return entry_before_in_events(document, a, b);
+  });
+  return run;
 }
 
-// Sorts the runs, then deals their entries into as many pieces of the output
-// as there are runs, cut at values sampled evenly from the sorted runs; each
-// piece merges its slices of the runs by itself. Two passes over the pool,
-// with nothing but the sampling in between.
-void sort_in_pieces(const model::Document& document, std::vector<ResolveEntry>& entries, std::size_t run_count) {
+// Merges sorted runs into one list: the output is cut into as many pieces as
+// there are runs, at values sampled evenly from the runs, and each piece
+// merges its slices of the runs by itself, all pieces at once over the pool.
+std::vector<ResolveEntry> merge_runs(const model::Document& document, const std::vector<Run>& runs) {
   const auto before = [&](const ResolveEntry& a, const ResolveEntry& b) {
     return entry_before_in_events(document, a, b);
   };
-  const std::size_t n = entries.size();
-  const std::size_t chunk = (n + run_count - 1) / run_count;
-  std::vector<Run> runs;
-  for (std::size_t begin = 0; begin < n; begin += chunk) {
-    const auto first = entries.begin() + static_cast<std::ptrdiff_t>(begin);
-    runs.push_back(Run{first, first + static_cast<std::ptrdiff_t>(std::min(chunk, n - begin))});
-  }
   const std::size_t k = runs.size();
-  engraving::par_each_mut(document, runs,
-                          [&](std::size_t, Run& run) { std::stable_sort(run.first, run.last, before); });
-
-  // Up to 64 evenly spaced samples of each sorted run; the splitters are
-  // evenly spaced among all samples.
+  // Up to 64 evenly spaced samples of each run; the splitters are evenly
+  // spaced among all samples.
   const std::size_t per_run = std::min<std::size_t>(k, 64);
   std::vector<ResolveEntry> samples;
-  samples.reserve(k * per_run);
-  for (const Run& run : runs) {
-    const auto length = static_cast<std::size_t>(run.last - run.first);
-    for (std::size_t j = 0; j < per_run; ++j)
-      samples.push_back(run.first[static_cast<std::ptrdiff_t>(length * j / per_run)]);
-  }
+  for (const Run& run : runs)
+    for (std::size_t j = 0; j < per_run && !run.empty(); ++j) samples.push_back(run[run.size() * j / per_run]);
   std::sort(samples.begin(), samples.end(), before);
-  std::vector<ResolveEntry> splitters;
-  for (std::size_t j = 1; j < k; ++j) splitters.push_back(samples[j * per_run]);
+  std::vector<const ResolveEntry*> splitters;
+  for (std::size_t j = 1; j < k && j * per_run < samples.size(); ++j) splitters.push_back(&samples[j * per_run]);
 
-  // cuts[r][p] is where piece p begins in run r; pieces hold the entries at
-  // or above their lower splitter and below their upper one.
-  std::vector<std::vector<EntryIt>> cuts(k);
-  std::vector<std::size_t> piece_start(k + 1, 0);
+  // cuts[r][p] is where piece p begins in run r: a piece holds the entries at
+  // or above its lower splitter and below its upper one.
+  const std::size_t pieces = splitters.size() + 1;
+  std::vector<std::vector<const ResolveEntry*>> cuts(k);
+  std::vector<std::size_t> piece_start(pieces + 1, 0);
   for (std::size_t r = 0; r < k; ++r) {
-    cuts[r].push_back(runs[r].first);
-    for (const auto& splitter : splitters)
-      cuts[r].push_back(std::lower_bound(cuts[r].back(), runs[r].last, splitter, before));
-    cuts[r].push_back(runs[r].last);
-    for (std::size_t p = 0; p < k; ++p) piece_start[p + 1] += static_cast<std::size_t>(cuts[r][p + 1] - cuts[r][p]);
+    const ResolveEntry* const end = runs[r].data() + runs[r].size();
+    cuts[r].push_back(runs[r].data());
+    for (const ResolveEntry* splitter : splitters)
+      cuts[r].push_back(std::lower_bound(cuts[r].back(), end, *splitter, before));
+    cuts[r].push_back(end);
+    for (std::size_t p = 0; p < pieces; ++p)
+      piece_start[p + 1] += static_cast<std::size_t>(cuts[r][p + 1] - cuts[r][p]);
   }
-  for (std::size_t p = 0; p < k; ++p) piece_start[p + 1] += piece_start[p];
+  for (std::size_t p = 0; p < pieces; ++p) piece_start[p + 1] += piece_start[p];
 
-  std::vector<ResolveEntry> sorted(n);
-  std::vector<std::size_t> pieces(k);
-  std::iota(pieces.begin(), pieces.end(), std::size_t{0});
-  engraving::par_each_mut(document, pieces, [&](std::size_t, std::size_t p) {
-    const auto first = sorted.begin() + static_cast<std::ptrdiff_t>(piece_start[p]);
-    std::vector<std::size_t> bounds{0};
-    auto out = first;
-    for (std::size_t r = 0; r < k; ++r) {
-      out = std::copy(cuts[r][p], cuts[r][p + 1], out);
-      bounds.push_back(static_cast<std::size_t>(out - first));
+  std::vector<ResolveEntry> entries(piece_start.back());
+  std::vector<std::size_t> piece_numbers(pieces);
+  std::iota(piece_numbers.begin(), piece_numbers.end(), std::size_t{0});
+  engraving::par_each_mut(document, piece_numbers, [&](std::size_t, std::size_t p) {
+    // A k-way merge: the heap's top is the slice whose next entry comes first.
+    struct Head {
+      const ResolveEntry* next;
+      const ResolveEntry* end;
+    };
+    const auto later = [&](const Head& a, const Head& b) { return before(*b.next, *a.next); };
+    std::vector<Head> heads;
+    for (std::size_t r = 0; r < k; ++r)
+      if (cuts[r][p] != cuts[r][p + 1]) heads.push_back(Head{cuts[r][p], cuts[r][p + 1]});
+    std::make_heap(heads.begin(), heads.end(), later);
+    auto out = entries.begin() + static_cast<std::ptrdiff_t>(piece_start[p]);
+    while (!heads.empty()) {
+      std::pop_heap(heads.begin(), heads.end(), later);
+      Head& head = heads.back();
+      *out++ = *head.next++;
+      if (head.next == head.end) heads.pop_back();
+      else std::push_heap(heads.begin(), heads.end(), later);
     }
-    merge_slices(first, std::move(bounds), before);
   });
-  entries = std::move(sorted);
+  return entries;
 }
 
 }  // namespace
 
-void sort_entries(const model::Document& document, std::vector<ResolveEntry>& entries) {
-  const std::size_t n = entries.size();
+std::vector<ResolveEntry> ordered_entries(const model::Document& document, const LayoutStaves& staves) {
+  const std::size_t n = document.events->size();
   const std::size_t processors = engraving::available_processors().value_or(1);
-  if (n < kChunkedSortMinimum || processors < 2) {
+  if (n < kInPartsMinimum || processors < 2) {
+    auto entries = place_entries(document, staves);
     std::stable_sort(entries.begin(), entries.end(),
                      [&](const ResolveEntry& a, const ResolveEntry& b) { return entry_before(document, a, b); });
-    return;
+    return entries;
   }
-  // One run per processor, as the work is cut for machines with several; the
-  // runs and pieces go to the engraving pool, which already has its threads
-  // (starting threads per sort costs more than the sort on a busy machine).
-  sort_in_pieces(document, entries, processors);
+  // One run of consecutive events per processor, placed and sorted by itself
+  // on the pool, then the runs merged in pieces on the pool: two passes, and
+  // the placements never gathered into one list before they are ordered.
+  const PlacementMaps maps = placement_maps(document);
+  const std::size_t chunk = (n + processors - 1) / processors;
+  std::vector<std::size_t> run_starts;
+  for (std::size_t first = 0; first < n; first += chunk) run_starts.push_back(first);
+  const std::vector<Run> runs = engraving::par_map(document, run_starts, [&](std::size_t first) {
+    return sorted_run(document, maps, staves, first, std::min(n, first + chunk));
+  });
+  return merge_runs(document, runs);
 }
 
 }  // namespace resolve

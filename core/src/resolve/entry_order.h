@@ -31,8 +31,8 @@ std::vector<ResolveEntry> place_entries(const model::Document& document, const L
 std::strong_ordering entry_order(const model::Document& document, const ResolveEntry& a, const ResolveEntry& b);
 bool entry_before(const model::Document& document, const ResolveEntry& a, const ResolveEntry& b);
 
-// A stable sort by `entry_before` of entries made in `events` order; a large
-// list is sorted in parts over the engraving pool.
-void sort_entries(const model::Document& document, std::vector<ResolveEntry>& entries);
+// The entries of `place_entries` stably sorted by `entry_before`; a large
+// document is placed and sorted in parts over the engraving pool.
+std::vector<ResolveEntry> ordered_entries(const model::Document& document, const LayoutStaves& staves);
 
 }  // namespace resolve

@@ -84,9 +84,7 @@ ResolvedEvents resolve_events_reusing(const model::Document& document, std::stri
   if (reuse) {
     out.entries = reuse->entries;
   } else {
-    Entries entries = place_entries(document, staves);
-    sort_entries(document, entries);
-    out.entries = std::make_shared<const Entries>(std::move(entries));
+    out.entries = std::make_shared<const Entries>(ordered_entries(document, staves));
   }
   const Entries& entries = *out.entries;
 

@@ -1,5 +1,6 @@
-// The layout's event order: a large list sorted in parts over the pool comes
-// out as one stable sort of it would, whatever the thread count.
+// The layout's event order: a large document placed and sorted in parts over
+// the pool comes out as one stable sort of its placements would, whatever the
+// thread count.
 
 #include <gtest/gtest.h>
 
@@ -16,26 +17,42 @@ namespace {
 
 using namespace resolve_fixture;
 
-TEST(EntryOrder, SortInPartsKeepsTheOrderOfOneStableSort) {
+std::vector<resolve::ResolveEntry> one_stable_sort(const model::Document& d, const resolve::LayoutStaves& staves) {
+  auto entries = resolve::place_entries(d, staves);
+  std::ranges::stable_sort(entries, [&](const auto& a, const auto& b) { return resolve::entry_before(d, a, b); });
+  return entries;
+}
+
+TEST(EntryOrder, InPartsKeepsTheOrderOfOneStableSort) {
   const auto d = crowded_score();
-  const auto staves = resolve::layout_staves(d, *model::layout_staff_ids(d, "layout_score"));
-  const std::vector<resolve::ResolveEntry> placed = resolve::place_entries(d, staves);
-  ASSERT_EQ(placed.size(), d.events->size());
-  ASSERT_GE(placed.size(), 16384u) << "too few entries to be sorted in parts";
-  ASSERT_GE(engraving::available_processors().value_or(1), 2u) << "one processor: nothing is sorted in parts";
+  ASSERT_GE(d.events->size(), 16384u) << "too few events to be ordered in parts";
+  ASSERT_GE(engraving::available_processors().value_or(1), 2u) << "one processor: nothing is ordered in parts";
+  auto voiceless = d;
+  voiceless.voices.clear();
 
-  auto expected = placed;
-  std::ranges::stable_sort(expected, [&](const auto& a, const auto& b) { return resolve::entry_before(d, a, b); });
-  const auto ties = std::ranges::adjacent_find(
-      expected, [&](const auto& a, const auto& b) { return resolve::entry_order(d, a, b) == 0; });
-  ASSERT_NE(ties, expected.end()) << "no equal entries: stability would go untested";
-
+  struct Case {
+    const char* what;
+    const model::Document& document;
+    const char* layout;
+    std::size_t drawn;
+  };
+  const std::vector<Case> cases = {
+      {"every event drawn", d, "layout_score", d.events->size()},
+      {"one staff of two drawn", d, "part_cl", d.events->size() / 3},
+      {"nothing drawn", voiceless, "layout_score", 0},
+  };
   ThreadCountSwitch threads;
-  for (const int count : {1, 3, 8}) {
-    threads.set(count);
-    auto entries = placed;
-    resolve::sort_entries(d, entries);
-    EXPECT_EQ(entries, expected) << count << " threads";
+  for (const auto& c : cases) {
+    const auto staves = resolve::layout_staves(c.document, *model::layout_staff_ids(c.document, c.layout));
+    const auto expected = one_stable_sort(c.document, staves);
+    ASSERT_EQ(expected.size(), c.drawn) << c.what;
+    const auto tie = std::ranges::adjacent_find(
+        expected, [&](const auto& a, const auto& b) { return resolve::entry_order(c.document, a, b) == 0; });
+    EXPECT_EQ(tie == expected.end(), c.drawn == 0) << c.what << ": equal entries leave stability untested";
+    for (const int count : {1, 3, 8}) {
+      threads.set(count);
+      EXPECT_EQ(resolve::ordered_entries(c.document, staves), expected) << c.what << ", " << count << " threads";
+    }
   }
 }
 
