@@ -24,6 +24,30 @@ DisplayPitches shown_pitches(const model::Document& document, std::string_view l
   return DisplayPitches{std::move(shown)};
 }
 
+EventIdentity identity_at(const model::Document& document, std::size_t event_position) {
+  return identity_of(*(*document.events)[event_position]);
+}
+
+// The record of one placed event.
+ResolvedEvent resolved_event_of(const model::Document& document, std::string_view layout_id,
+                                const LayoutStaves& staves, const flip::LayeredDirections& stems,
+                                const ResolveEntry& entry) {
+  const model::Event& event = *(*document.events)[entry.event_position];
+  const model::Staff& staff = *staves.staves[entry.staff_position];
+  ResolvedEvent r;
+  r.display_pitches = shown_pitches(document, layout_id, event);
+  r.event_id = event.id;
+  r.staff_id = staff.id;
+  r.assignment_id = staff.assignment_id;
+  r.written_pitches = event.pitches;
+  r.measure_order = entry.measure_order;
+  r.offset = entry.offset;
+  r.duration = event.duration;
+  // The stored flag says up; the record says down.
+  if (const auto it = stems.find(event.id); it != stems.end()) r.stem_down = !it->second;
+  return r;
+}
+
 // Entries taken over must still point at events and staves that exist; the
 // caller promised the rest (same records in the same positions and order).
 bool entries_fit(const Entries& entries, std::size_t event_count, std::size_t staff_count) {
@@ -36,7 +60,7 @@ IdentityIndex fresh_index(const model::Document& document, const Entries& entrie
   IdentityIndex index;
   index.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i)
-    index.insert_or_assign(identity_of(*(*document.events)[entries[i].event_position]), i);
+    index.insert_or_assign(identity_at(document, entries[i].event_position), i);
   return index;
 }
 
@@ -45,7 +69,7 @@ IdentityIndex fresh_index(const model::Document& document, const Entries& entrie
 IdentityIndex patched_index(const model::Document& document, const Entries& entries, ResolveReuse& reuse) {
   const std::size_t n = entries.size();
   if (reuse.event_identities.size() != n || reuse.index.size() != n) return fresh_index(document, entries);
-  const auto current = [&](std::size_t i) { return identity_of(*(*document.events)[entries[i].event_position]); };
+  const auto current = [&](std::size_t i) { return identity_at(document, entries[i].event_position); };
   std::vector<std::size_t> changed;
   for (std::size_t i = 0; i < n; ++i)
     if (reuse.event_identities[i] != current(i)) changed.push_back(i);
@@ -77,9 +101,7 @@ ResolvedEvents resolve_events_reusing(const model::Document& document, std::stri
     return out;
   }
   const LayoutStaves staves = layout_staves(document, *staff_ids);
-  const auto& events = *document.events;
-
-  if (reuse && !(reuse->entries && entries_fit(*reuse->entries, events.size(), staves.staves.size())))
+  if (reuse && !(reuse->entries && entries_fit(*reuse->entries, document.events->size(), staves.staves.size())))
     reuse.reset();
   if (reuse) {
     out.entries = reuse->entries;
@@ -91,19 +113,7 @@ ResolvedEvents resolve_events_reusing(const model::Document& document, std::stri
   const flip::LayeredDirections stems = flip::layered(document, layout_id, "stem_direction");
   const auto resolve_each = [&] {
     return engraving::par_map(document, entries, [&](const ResolveEntry& entry) {
-    const model::Event& event = *events[entry.event_position];
-    const model::Staff& staff = *staves.staves[entry.staff_position];
-    ResolvedEvent r;
-    r.display_pitches = shown_pitches(document, layout_id, event);
-    r.event_id = event.id;
-    r.staff_id = staff.id;
-    r.assignment_id = staff.assignment_id;
-    r.written_pitches = event.pitches;
-    r.measure_order = entry.measure_order;
-    r.offset = entry.offset;
-    r.duration = event.duration;
-    if (const auto it = stems.find(event.id); it != stems.end()) r.stem_down = !it->second;
-    return r;
+      return resolved_event_of(document, layout_id, staves, stems, entry);
     });
   };
   const auto build_index = [&] {
@@ -125,7 +135,7 @@ ResolveReuse ResolvedEvents::reuse() const {
   ResolveReuse r;
   if (!entries) return r;
   r.event_identities.reserve(entries->size());
-  for (const auto& e : *entries) r.event_identities.push_back(identity_of(*(*document->events)[e.event_position]));
+  for (const auto& e : *entries) r.event_identities.push_back(identity_at(*document, e.event_position));
   r.entries = entries;
   r.index = index;
   return r;
