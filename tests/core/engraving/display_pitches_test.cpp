@@ -4,15 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/model/document/fixture.h"
 #include "engraving/display_pitches.h"
 #include "json/reader.h"
 #include "model/document.h"
-#include "model/style_store.h"
 
 namespace {
 
@@ -21,14 +20,8 @@ using rational::Rational;
 pitch::Pitch p(std::string step, int octave, Rational alter = {}) { return pitch::Pitch{std::move(step), octave, alter}; }
 
 model::Event note(std::string id, std::string voice, std::vector<pitch::Pitch> pitches) {
-  model::Event e;
-  e.id = std::move(id);
-  e.measure_id = "m1";
-  e.voice_id = std::move(voice);
-  e.duration = Rational{1, 4};
-  e.kind = "note";
+  model::Event e = document_fixture::note(std::move(id), "m1", std::move(voice), {0, 1});
   e.pitches = std::move(pitches);
-  e.provenance = model::Provenance::user();
   return e;
 }
 
@@ -52,7 +45,7 @@ struct TwoStaves {
   }
 
   static model::Document make_document() {
-    style_store::set_store_dir_for_test(std::filesystem::temp_directory_path() / "qm-display-pitches-no-store");
+    document_fixture::empty_style_store();
     model::Document d = model::Document::make("two_staves");
     d.assignments.push_back(model::Assignment{"a1", model::Instrument{"pf", "Piano", "Pf.", {0, 0}}, "p1"});
     d.staffs.push_back(model::Staff{"s1", "a1", "treble"});

@@ -6,15 +6,14 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/model/document/fixture.h"
 #include "engraving/engrave_threads.h"
 #include "model/document.h"
-#include "model/style_store.h"
 
 namespace resolve_fixture {
 
@@ -24,17 +23,9 @@ inline pitch::Pitch p(std::string step, int octave, Rational alter = {}) {
   return pitch::Pitch{std::move(step), octave, alter};
 }
 
+// A quarter-note C5 of the user's making.
 inline model::Event note(std::string id, std::string measure, std::string voice, Rational offset = {0, 1}) {
-  model::Event e;
-  e.id = std::move(id);
-  e.measure_id = std::move(measure);
-  e.voice_id = std::move(voice);
-  e.offset = offset;
-  e.duration = Rational{1, 4};
-  e.kind = "note";
-  e.pitches = {p("C", 5)};
-  e.provenance = model::Provenance::user();
-  return e;
+  return document_fixture::note(std::move(id), std::move(measure), std::move(voice), offset, "C", 5);
 }
 
 inline model::LayoutOverride stem(std::string layout, std::string object, std::string direction) {
@@ -46,7 +37,7 @@ inline model::LayoutOverride stem(std::string layout, std::string object, std::s
 // voice v2); bar m2 is stored before bar m1 but sorts after it. Layouts: the
 // full score, the clarinet part and a concert-pitch view.
 inline model::Document duo(std::vector<model::Event> events) {
-  style_store::set_store_dir_for_test(std::filesystem::temp_directory_path() / "qm-resolve-no-store");
+  document_fixture::empty_style_store();
   model::Document d = model::Document::make("duo");
   d.assignments.push_back(model::Assignment{"a1", model::Instrument{"fl", "Flute", "Fl.", {0, 0}}, "p1"});
   d.assignments.push_back(model::Assignment{"a2", model::Instrument{"cl", "Clarinet", "Cl.", {-1, -2}}, "p2"});
