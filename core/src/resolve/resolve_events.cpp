@@ -24,6 +24,16 @@ DisplayPitches shown_pitches(const model::Document& document, std::string_view l
   return DisplayPitches{std::move(shown)};
 }
 
+// In the layout's order the events lie scattered in memory, and reading the
+// next record, not the work on it, is what a resolve mostly waits for: the
+// record a few entries ahead is asked for early.
+constexpr std::size_t kPrefetchAhead = 8;
+
+void prefetch_event(const model::Document& document, std::size_t event_position) {
+  const auto* record = reinterpret_cast<const char*>(&*(*document.events)[event_position]);
+  for (std::size_t line = 0; line < 4; ++line) __builtin_prefetch(record + 64 * line);
+}
+
 EventIdentity identity_at(const model::Document& document, std::size_t event_position) {
   return identity_of(*(*document.events)[event_position]);
 }
@@ -113,6 +123,8 @@ ResolvedEvents resolve_events_reusing(const model::Document& document, std::stri
   const flip::LayeredDirections stems = flip::layered(document, layout_id, "stem_direction");
   const auto resolve_each = [&] {
     return engraving::par_map(document, entries, [&](const ResolveEntry& entry) {
+      const auto i = static_cast<std::size_t>(&entry - entries.data());
+      if (i + kPrefetchAhead < entries.size()) prefetch_event(document, entries[i + kPrefetchAhead].event_position);
       return resolved_event_of(document, layout_id, staves, stems, entry);
     });
   };
