@@ -33,4 +33,8 @@ LayeredDirections layered(const model::Document& document, std::string_view layo
   return out;
 }
 
+LayeredDirections stem_overrides(const model::Document& document, std::string_view layout_id) {
+  return layered(document, layout_id, "stem_direction");
+}
+
 }  // namespace flip

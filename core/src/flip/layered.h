@@ -16,4 +16,7 @@ using LayeredDirections = model::FxHashMap<std::string, bool>;
 
 LayeredDirections layered(const model::Document& document, std::string_view layout_id, std::string_view property);
 
+// The layered "stem_direction" overrides: true where the stem is turned up.
+LayeredDirections stem_overrides(const model::Document& document, std::string_view layout_id);
+
 }  // namespace flip

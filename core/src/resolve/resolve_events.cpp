@@ -120,7 +120,7 @@ ResolvedEvents resolve_events_reusing(const model::Document& document, std::stri
   }
   const Entries& entries = *out.entries;
 
-  const flip::LayeredDirections stems = flip::layered(document, layout_id, "stem_direction");
+  const flip::LayeredDirections stems = flip::stem_overrides(document, layout_id);
   const auto resolve_each = [&] {
     return engraving::par_map(document, entries, [&](const ResolveEntry& entry) {
       const auto i = static_cast<std::size_t>(&entry - entries.data());
