@@ -10,7 +10,6 @@ std::expected<bool, std::string> check_tie(const model::Document&, std::string_v
   return true;
 }
 bool same_tie_end_displays(const model::Document&, const std::vector<TieEndDisplays>&) { return true; }
-bool kit_pieces_differ(const model::Document&, const model::Event&, std::string_view) { return false; }
 std::uint64_t ties_delta_hits() { return 0; }
 
 }  // namespace persist
