@@ -45,7 +45,7 @@ TEST(PostCheckFields, PutReplacesWhatTheDocumentHoldsInTheirPlace) {
   model::Document target = document_fixture::small_score();
   target.revision = 99;
   target.undo_stack.push_back(model::pending::HistoryEntry{"other", "", "", nullptr, 0, 0, 0, 0});
-  target.deliveries.push_back(model::DeliveryRecord{.package = "old"});
+  target.deliveries.emplace_back().package = "old";
   persist::put_post_check_fields(target, std::move(fields));
 
   twin_fixture::fill_post_check_fields(source);

@@ -24,7 +24,10 @@ inline void fill_post_check_fields(model::Document& d) {
   d.redo_stack.push_back(model::pending::HistoryEntry{"cmd-0", "redo", "", nullptr, 0, 0, 0, 1});
   d.history.named_versions.emplace("v1", json::Value(1));
   d.previews.emplace("token-1", model::pending::PreviewRecord(model::Document::make("preview"), 5, 60000));
-  d.deliveries.push_back(model::DeliveryRecord{.source_revision = 11, .package = "parts"});
+  model::DeliveryRecord delivery;
+  delivery.source_revision = 11;
+  delivery.package = "parts";
+  d.deliveries.push_back(delivery);
 }
 
 // Where the schema's JSON was freed.
