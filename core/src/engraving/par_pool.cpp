@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "base/once_cell.h"
 #include "engraving/engrave_threads.h"
 
 namespace engraving::par_pool {
@@ -72,12 +73,16 @@ Pool start_pool(std::size_t wanted) {
   return pool;
 }
 
+namespace {
+// The process's pool, started by its first user.
+constinit base::OnceCell<Pool> POOL;
+}  // namespace
+
 const Pool& global_pool() {
-  static const Pool POOL = [] {
+  return POOL.get_or_init([] {
     const auto processors = available_processors();
     return start_pool(processors ? *processors - 1 : 0);
-  }();
-  return POOL;
+  });
 }
 
 bool in_worker() { return IN_POOL; }
