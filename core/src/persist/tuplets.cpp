@@ -114,6 +114,8 @@ bool scale(Ratio& r, std::uint16_t actual, std::uint16_t normal) {
 }
 
 struct Run {
+  Run(const model::Document& d, const IdSet& ids) : doc(d), event_ids(ids) {}
+
   const model::Document& doc;
   const IdSet& event_ids;
   // The first event of each id that a relation lists.
@@ -286,7 +288,7 @@ struct Run {
 
 }  // namespace
 
-Check validate_tuplets_in(const model::Document& doc, const IdSet& event_ids) { return Run{doc, event_ids}.run(); }
+Check validate_tuplets_in(const model::Document& doc, const IdSet& event_ids) { return Run(doc, event_ids).run(); }
 
 Check validate_tuplets(const model::Document& doc) {
   IdSet event_ids;
