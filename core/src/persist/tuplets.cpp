@@ -6,11 +6,12 @@
 #include <functional>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include <absl/container/flat_hash_map.h>
+#include <absl/container/flat_hash_set.h>
+#include <absl/hash/hash.h>
 #include <fmt/format.h>
 
 #include "paste/timeline.h"
@@ -21,17 +22,36 @@ namespace {
 
 using rational::Rational;
 
+// Ids borrowed from the document, hashed by absl (whose string_view is its own).
+struct IdHash {
+  std::size_t operator()(std::string_view id) const {
+    return absl::Hash<absl::string_view>{}(absl::string_view(id.data(), id.size()));
+  }
+};
+
+template <class V>
+using ById = absl::flat_hash_map<std::string_view, V, IdHash>;
+
 std::unexpected<std::string> fail(std::string message) { return std::unexpected(std::move(message)); }
 
 bool in_ratio_range(std::uint16_t count) { return count >= 2 && count <= 32; }
 
-// Non-empty, every id an event, no id twice.
+// Non-empty, every id an event, no id twice. Short lists, the usual case,
+// are compared pairwise rather than hashed.
 bool anchors_are_sound(const std::vector<std::string>& ids, const IdSet& event_ids) {
   if (ids.empty()) return false;
-  std::unordered_set<std::string_view> seen;
+  for (const auto& id : ids)
+    if (!contains(event_ids, id)) return false;
+  if (ids.size() <= 16) {
+    for (std::size_t i = 1; i < ids.size(); ++i)
+      for (std::size_t j = 0; j < i; ++j)
+        if (ids[i] == ids[j]) return false;
+    return true;
+  }
+  absl::flat_hash_set<std::string_view, IdHash> seen;
   seen.reserve(ids.size());
   for (const auto& id : ids)
-    if (!contains(event_ids, id) || !seen.insert(id).second) return false;
+    if (!seen.insert(id).second) return false;
   return true;
 }
 
@@ -52,20 +72,22 @@ std::size_t combine(std::size_t seed, std::size_t h) { return seed ^ (h + 0x9e37
 struct GroupKeyHash {
   std::size_t operator()(const GroupKey& k) const {
     std::size_t h = (static_cast<std::size_t>(k.actual) << 16) | k.normal;
-    for (const auto& id : *k.ids) h = combine(h, std::hash<std::string_view>{}(id));
+    for (const auto& id : *k.ids) h = combine(h, IdHash{}(id));
     return h;
   }
 };
 
-using GroupSet = std::unordered_set<GroupKey, GroupKeyHash>;
+using GroupSet = absl::flat_hash_set<GroupKey, GroupKeyHash>;
 
 struct SortedIdsHash {
   std::size_t operator()(const std::vector<std::string_view>& ids) const {
     std::size_t h = ids.size();
-    for (auto id : ids) h = combine(h, std::hash<std::string_view>{}(id));
+    for (auto id : ids) h = combine(h, IdHash{}(id));
     return h;
   }
 };
+
+using MemberSets = absl::flat_hash_set<std::vector<std::string_view>, SortedIdsHash>;
 
 // Each member set must be disjoint from or nested with every other. Taking
 // the sets largest first, every member of a set must still belong to one and
@@ -78,7 +100,7 @@ bool relations_nest(const std::vector<model::TupletRelation>& relations) {
     return relations[a].event_ids.size() > relations[b].event_ids.size();
   });
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  std::unordered_map<std::string_view, std::size_t> innermost;
+  ById<std::size_t> innermost;
   for (std::size_t index : order) {
     const auto& ids = relations[index].event_ids;
     std::optional<std::size_t> owner;
@@ -119,19 +141,27 @@ struct Run {
   const model::Document& doc;
   const IdSet& event_ids;
   // The first event of each id that a relation lists.
-  std::unordered_map<std::string_view, const model::Event*> member_event;
-  std::unordered_map<std::string_view, const model::Measure*> first_measure;
+  ById<const model::Event*> member_event;
+  ById<const model::Measure*> first_measure;
   GroupSet authored;  // authored tuplet exceptions by members and counts
-  std::unordered_map<std::string_view, Ratio> ratios;
+  ById<Ratio> ratios;
+  std::vector<const model::Event*> recorded;  // events with a tuplet record, in table order
 
   void index() {
+    std::size_t listed = 0;
+    for (const auto& relation : doc.tuplets) listed += relation.event_ids.size();
+    member_event.reserve(listed);
+    ratios.reserve(listed);
     for (const auto& relation : doc.tuplets)
       for (const auto& id : relation.event_ids) member_event.try_emplace(id, nullptr);
-    if (!member_event.empty())
-      for (const auto& e : *doc.events) {
-        auto it = member_event.find(e->id);
-        if (it != member_event.end() && !it->second) it->second = &*e;
-      }
+    // One pass over the events, which dominate the document.
+    for (const auto& shared : *doc.events) {
+      const model::Event& e = *shared;
+      if (e.tuplet) recorded.push_back(&e);
+      if (member_event.empty()) continue;
+      auto it = member_event.find(e.id);
+      if (it != member_event.end() && !it->second) it->second = &e;
+    }
     first_measure.reserve(doc.measures.size());
     for (const auto& m : doc.measures) first_measure.try_emplace(m.id, &m);
     for (const auto& x : doc.authored_exceptions)
@@ -202,7 +232,7 @@ struct Run {
     return true;
   }
 
-  Check relation(const model::TupletRelation& relation, std::unordered_set<std::vector<std::string_view>, SortedIdsHash>& member_sets) {
+  Check relation(const model::TupletRelation& relation, MemberSets& member_sets) {
     if (!in_ratio_range(relation.actual) || !in_ratio_range(relation.normal))
       return fail("tuplet ratio must be within 2..=32");
     std::vector<std::string_view> sorted(relation.event_ids.begin(), relation.event_ids.end());
@@ -247,7 +277,7 @@ struct Run {
   }
 
   Check relations() {
-    std::unordered_set<std::vector<std::string_view>, SortedIdsHash> member_sets;
+    MemberSets member_sets;
     member_sets.reserve(doc.tuplets.size());
     for (const auto& r : doc.tuplets)
       if (auto ok = relation(r, member_sets); !ok) return ok;
@@ -255,9 +285,8 @@ struct Run {
   }
 
   Check member_records() const {
-    for (const auto& shared : *doc.events) {
-      const model::Event& e = *shared;
-      if (!e.tuplet) continue;
+    for (const model::Event* event : recorded) {
+      const model::Event& e = *event;
       auto it = ratios.find(e.id);
       if (it == ratios.end()) return fail(fmt::format("tuplet member {} has no relation", e.id));
       auto recorded = Rational::make(e.tuplet->actual, e.tuplet->normal);
