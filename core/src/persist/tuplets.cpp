@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -147,6 +148,45 @@ struct Run {
   ById<Ratio> ratios;
   std::vector<const model::Event*> recorded;  // events with a tuplet record, in table order
 
+  // A time line with its lookup, which borrows the line's ids.
+  struct Line {
+    paste::Timeline timeline;
+    paste::TimelineLookup lookup;
+  };
+  // Every measure of a timing track gets that track's time line (without
+  // tracks, the one line of all measures), so authored relations share the
+  // lines of their tracks instead of each laying out the score anew.
+  std::optional<ById<std::size_t>> track_of_measure;
+  std::vector<std::unique_ptr<const Line>> lines;
+
+  paste::Result<const Line*> timeline_of(std::string_view measure_id) {
+    if (!track_of_measure) {
+      track_of_measure.emplace();
+      for (std::size_t t = 0; t < doc.timing_tracks.size(); ++t)
+        for (const auto& id : doc.timing_tracks[t].measure_ids) track_of_measure->try_emplace(id, t);
+      lines.resize(doc.timing_tracks.empty() ? 1 : doc.timing_tracks.size());
+    }
+    std::size_t track = 0;
+    if (!doc.timing_tracks.empty()) {
+      auto it = track_of_measure->find(measure_id);
+      if (it == track_of_measure->end()) {
+        auto fault = paste::timeline_for_measure(doc, measure_id);  // no track holds it: fails
+        if (!fault) return std::unexpected(std::move(fault.error()));
+      } else {
+        track = it->second;
+      }
+    }
+    if (!lines[track]) {
+      auto timeline = paste::timeline_for_measure(doc, measure_id);
+      if (!timeline) return std::unexpected(std::move(timeline.error()));
+      auto line = std::make_unique<Line>();
+      line->timeline = std::move(*timeline);
+      line->lookup = paste::grid_lookup(line->timeline);
+      lines[track] = std::move(line);
+    }
+    return lines[track].get();
+  }
+
   void index() {
     std::size_t listed = 0;
     for (const auto& relation : doc.tuplets) listed += relation.event_ids.size();
@@ -252,19 +292,17 @@ struct Run {
 
     // An authored tuplet may cross barlines: its members are placed on the
     // time line of the first member's measure.
-    paste::Timeline timeline;
-    paste::TimelineLookup lookup;
+    const Line* line = nullptr;
     if (is_authored) {
-      auto line = paste::timeline_for_measure(doc, members.front()->measure_id);
-      if (!line) return fail(fmt::format("invalid authored tuplet timeline: {}", paste::debug_text(line.error())));
-      timeline = std::move(*line);
-      lookup = paste::grid_lookup(timeline);
+      auto found = timeline_of(members.front()->measure_id);
+      if (!found) return fail(fmt::format("invalid authored tuplet timeline: {}", paste::debug_text(found.error())));
+      line = *found;
     }
     std::optional<Rational> expected;
     for (const model::Event* e : members) {
       Rational start = e->offset;
       if (is_authored) {
-        auto at = paste::absolute_indexed(lookup, *e);
+        auto at = paste::absolute_indexed(line->lookup, *e);
         if (!at) return fail(fmt::format("invalid authored tuplet member: {}", paste::debug_text(at.error())));
         start = *at;
       }

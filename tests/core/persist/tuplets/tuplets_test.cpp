@@ -80,6 +80,22 @@ model::Document across_barline() {
   return doc;
 }
 
+// Beside the triplet, a second timing track of 3/4 bars (n1, n2) with an
+// authored triplet of quarters crossing its barline.
+model::Document two_tracks() {
+  model::Document doc = across_barline();
+  doc.measures.push_back({"n1", 1, r(3, 4)});
+  doc.measures.push_back({"n2", 2, r(3, 4)});
+  doc.timing_tracks = {{"t1", {"s1"}, {"m1", "m2"}}, {"t2", {"s2"}, {"n1", "n2"}}};
+  add(doc, "w1", "n1", r(1, 2), r(1, 4), "v2");
+  add(doc, "w2", "n2", r(0), r(1, 4), "v2");
+  add(doc, "w3", "n2", r(1, 4), r(1, 4), "v2");
+  for (const char* id : {"w1", "w2", "w3"}) record(doc, id, 3, 2, r(3, 8));
+  doc.tuplets.push_back(model::TupletRelation{{"w1", "w2", "w3"}, 3, 2});
+  doc.authored_exceptions.push_back(model::AuthoredException{"aw", "tuplet", {"w1", "w2", "w3"}, 3, 2, true});
+  return doc;
+}
+
 std::string outcome(const model::Document& doc) {
   persist::IdSet ids;
   for (const auto& e : *doc.events) ids.insert(e->id);
@@ -244,6 +260,12 @@ TEST(ValidateTuplets, AuthoredExceptions) {
        "invalid authored tuplet timeline: InvalidFragment(\"invalid measure duration m0\")"},
       {"member past its bar", across_barline, [](auto& d) { d.event_mut("z")->offset = r(3, 4); },
        "invalid authored tuplet member: InvalidFragment(\"event z exceeds its measure\")"},
+      {"authored tuplets on two timing tracks", two_tracks, nothing, "ok"},
+      {"gap on the second track", two_tracks, [](auto& d) { d.event_mut("w2")->offset = r(1, 4); },
+       "tuplet members must form one contiguous span"},
+      {"second track names a missing measure", two_tracks,
+       [](auto& d) { d.timing_tracks[1].measure_ids.push_back("gone"); },
+       "invalid authored tuplet timeline: MissingTarget(\"measure gone\")"},
       {"member of zero duration", across_barline, [](auto& d) { d.event_mut("y")->duration = r(0); },
        "invalid authored tuplet member: InvalidFragment(\"invalid event timing y\")"},
   });
