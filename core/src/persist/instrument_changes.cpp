@@ -77,7 +77,7 @@ Check validate_instrument_changes(const model::Document& doc) {
   std::unordered_set<Boundary, BoundaryHash> boundaries;
   boundaries.reserve(changes.size());
   for (const auto& c : changes) {
-    const model::Event* event = anchors.at(c.anchor.event_id);
+    const model::Event* event = anchors.find(c.anchor.event_id)->second;  // every anchor id was entered
     if (!event) return std::unexpected(fmt::format("instrument change {} has a missing event anchor", c.id));
     const model::Assignment* owner = model::assignment_for_event(doc, *event);
     if (!owner || owner->id != c.assignment_id)

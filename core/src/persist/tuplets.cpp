@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -327,11 +326,11 @@ struct Run {
       const model::Event& e = *event;
       auto it = ratios.find(e.id);
       if (it == ratios.end()) return fail(fmt::format("tuplet member {} has no relation", e.id));
-      auto recorded = Rational::make(e.tuplet->actual, e.tuplet->normal);
-      if (!recorded) return fail(fmt::format("tuplet member {} has invalid cumulative timing", e.id));
+      auto stored = Rational::make(e.tuplet->actual, e.tuplet->normal);
+      if (!stored) return fail(fmt::format("tuplet member {} has invalid cumulative timing", e.id));
       auto cumulative = Rational::from_i128(it->second.num, it->second.den);
       if (!cumulative) return fail(fmt::format("tuplet member {} has invalid relation timing", e.id));
-      if (!(*recorded == *cumulative)) return fail(fmt::format("tuplet member {} has stale cumulative timing", e.id));
+      if (!(*stored == *cumulative)) return fail(fmt::format("tuplet member {} has stale cumulative timing", e.id));
       // unit × normal / actual over every level.
       const Rational unit = e.tuplet->unit;
       auto written = Rational::from_i128(static_cast<__int128>(unit.n) * cumulative->d,
