@@ -102,7 +102,8 @@ class RandomEdits {
           entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(position(1)), model::SharedEvent(random_event()));
         break;
       case Edit::delete_many:
-        for (int k = 1 + below(20); k > 0 && !entries.empty(); --k)
+        // Inserts often fail on a full grid; keep the table from running dry.
+        for (int k = 1 + below(20); k > 0 && entries.size() > 24; --k)
           entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(position(0)));
         break;
       case Edit::duplicate:
@@ -159,7 +160,8 @@ TEST(EventsStageDifferential, CachedAnswersEqualThoseOfAThreadWithoutCache) {
         EXPECT_TRUE(cached_run.stage.window_path);
         EXPECT_EQ(persist::events_full_walks(), walks);
       }
-      if (cache_warm && passed && (kind == Edit::insert_one || kind == Edit::delete_one)) {
+      const bool one_more_or_less = candidate.events->size() != doc.events->size();
+      if (cache_warm && passed && (kind == Edit::insert_one || kind == Edit::delete_one) && one_more_or_less) {
         EXPECT_TRUE(cached_run.stage.window_path);
         EXPECT_EQ(persist::events_window_hits(), hits + 1);
         EXPECT_EQ(persist::events_full_walks(), walks);
