@@ -136,6 +136,35 @@ TEST_F(EventsStageTest, InsertAndDeleteAreServedByTheWindow) {
   EXPECT_EQ(persist::events_window_hits(), hits + 4);
 }
 
+TEST_F(EventsStageTest, IdentitySetIsChangedInPlaceWhenNobodyElseHoldsIt) {
+  const model::Document doc = small_score();
+  ASSERT_TRUE(run_stage(doc).answer);  // its stage, and its hold on the set, are gone
+  const persist::IdSet* cached = persist::events_checked_slot()->event_ids.get();
+  model::Document inserted = doc;
+  insert_after(inserted, "l2", note("n1", "m2", "v_lh", Rational{1, 4}));
+  const StageRun run = run_stage(inserted);
+  ASSERT_TRUE(run.answer) << message(run);
+  EXPECT_EQ(run.stage.event_ids.get(), cached);
+  EXPECT_TRUE(persist::contains(*cached, "n1"));
+}
+
+TEST_F(EventsStageTest, TouchedListsRemovedThenAddedThenChanged) {
+  const model::Document doc = small_score();
+  ASSERT_TRUE(run_stage(doc).answer);
+  model::Document edited = doc;
+  event_at(edited, position_of(edited, "e11")).pitches[0].step = "F";
+  erase_event(edited, "e32");
+  insert_after(edited, "l2", note("n1", "m2", "v_lh", Rational{1, 4}));
+  const StageRun run = run_stage(edited);
+  ASSERT_TRUE(run.answer) << message(run);
+  EXPECT_EQ(run.stage.touched, (Strings{"e32", "n1", "e11"}));
+  const auto& delta = persist::ties_delta_slot();
+  ASSERT_TRUE(delta.has_value());
+  EXPECT_EQ(delta->touched, run.stage.touched);
+  EXPECT_TRUE(doc.events.is(delta->before));
+  EXPECT_TRUE(edited.events.is(delta->after));
+}
+
 TEST_F(EventsStageTest, WindowLimitDecidesBetweenWindowAndFullPath) {
   const model::Document doc = small_score();
   ASSERT_TRUE(run_stage(doc).answer);
