@@ -19,8 +19,8 @@ std::size_t identical_run(const SharedEvent* a, const SharedEvent* b, std::size_
   static_assert(sizeof(SharedEvent) == sizeof(void*), "a holder is one pointer to its storage");
   constexpr std::size_t kBlock = 32;
   std::size_t k = 0;
-  while (k + kBlock <= n &&
-         std::memcmp(static_cast<const void*>(a + k), static_cast<const void*>(b + k), kBlock * sizeof(SharedEvent)) == 0)
+  while (k + kBlock <= n && std::memcmp(static_cast<const void*>(a + k), static_cast<const void*>(b + k),
+                                        kBlock * sizeof(SharedEvent)) == 0)
     k += kBlock;
   while (k < n && same_storage(a[k], b[k])) ++k;
   return k;
@@ -42,8 +42,8 @@ std::optional<EventsWindow> events_window(std::span<const SharedEvent> old_event
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < old_size && j < new_size) {
-    const std::size_t run = identical_run(old_events.data() + i, new_events.data() + j,
-                                          std::min(old_size - i, new_size - j));
+    const std::size_t run =
+        identical_run(old_events.data() + i, new_events.data() + j, std::min(old_size - i, new_size - j));
     i += run;
     j += run;
     if (i == old_size || j == new_size) break;

@@ -37,7 +37,8 @@ model::Document grid_score() {
   model::entries_mut(d.events).clear();
   for (int b = 0; b < kBars; ++b)
     for (int v = 0; v < 2; ++v)
-      for (int slot = 0; slot < 8; slot += 2) model::push(d.events, eighth(fmt::format("e{}_{}_{}", b, v, slot), b, v, slot));
+      for (int slot = 0; slot < 8; slot += 2)
+        model::push(d.events, eighth(fmt::format("e{}_{}_{}", b, v, slot), b, v, slot));
   return d;
 }
 
@@ -67,7 +68,7 @@ class RandomEdits {
   int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
   Edit pick() {
-    static const Edit kinds[] = {Edit::pitch,      Edit::pitch,     Edit::insert_one, Edit::insert_one,
+    static const Edit kinds[] = {Edit::pitch,      Edit::pitch,       Edit::insert_one,  Edit::insert_one,
                                  Edit::delete_one, Edit::insert_many, Edit::delete_many, Edit::duplicate,
                                  Edit::move,       Edit::bar_length};
     return kinds[below(static_cast<int>(std::size(kinds)))];
@@ -82,7 +83,9 @@ class RandomEdits {
 
   void apply(Edit kind, model::Document& d) {
     auto& entries = model::entries_mut(d.events);
-    const auto position = [&](std::size_t extra) { return static_cast<std::size_t>(below(static_cast<int>(entries.size() + extra))); };
+    const auto position = [&](std::size_t extra) {
+      return static_cast<std::size_t>(below(static_cast<int>(entries.size() + extra)));
+    };
     switch (kind) {
       case Edit::pitch:
         if (!entries.empty()) {
@@ -99,7 +102,8 @@ class RandomEdits {
         break;
       case Edit::insert_many:
         for (int k = 1 + below(20); k > 0; --k)
-          entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(position(1)), model::SharedEvent(random_event()));
+          entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(position(1)),
+                         model::SharedEvent(random_event()));
         break;
       case Edit::delete_many:
         // Inserts often fail on a full grid; keep the table from running dry.

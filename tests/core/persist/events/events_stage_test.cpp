@@ -72,7 +72,7 @@ TEST_F(EventsStageTest, PitchEditTouchesExactlyThatEvent) {
   EXPECT_FALSE(run.stage.full_path);
   EXPECT_EQ(run.stage.touched, Strings{"e21"});
   EXPECT_EQ(persist::events_full_walks(), walks);
-  EXPECT_EQ(persist::events_window_hits(), hits);  // counts removals and additions only
+  EXPECT_EQ(persist::events_window_hits(), hits);                     // counts removals and additions only
   EXPECT_EQ(run.stage.event_ids.get(), first.stage.event_ids.get());  // shared, not copied
 
   const auto& delta = persist::ties_delta_slot();
@@ -187,7 +187,8 @@ TEST_F(EventsStageTest, WindowLimitDecidesBetweenWindowAndFullPath) {
   // Seventeen at once: the full path.
   ASSERT_TRUE(run_stage(doc).answer);
   model::Document seventeen = doc;
-  for (int k = 16; k >= 0; --k) insert_after(seventeen, "l1", grace(fmt::format("g{}", k), "m1", "v_lh", Rational{0, 1}));
+  for (int k = 16; k >= 0; --k)
+    insert_after(seventeen, "l1", grace(fmt::format("g{}", k), "m1", "v_lh", Rational{0, 1}));
   walks = persist::events_full_walks();
   hits = persist::events_window_hits();
   const StageRun full = run_stage(seventeen);
@@ -273,16 +274,26 @@ TEST_F(EventsStageTest, FaultyAddedEventsSendTheStageToTheFullPath) {
       {"missing bar", add(note("n1", "m9", "v_lh", Rational{1, 4})), "event n1 refers to a missing bar or voice"},
       {"missing voice", add(note("n1", "m2", "v_x", Rational{1, 4})), "event n1 refers to a missing bar or voice"},
       {"invalid tuplet record",
-       add(with(note("n1", "m2", "v_lh", Rational{1, 4}), [](model::Event& e) { e.tuplet = model::Tuplet{0, 2, {1, 8}}; })),
+       add(with(note("n1", "m2", "v_lh", Rational{1, 4}),
+                [](model::Event& e) {
+                  e.tuplet = model::Tuplet{0, 2, {1, 8}};
+                })),
        "event n1 has an invalid tuplet timing record"},
       {"tuplet unit of zero",
-       add(with(note("n1", "m2", "v_lh", Rational{1, 4}), [](model::Event& e) { e.tuplet = model::Tuplet{3, 2, {0, 1}}; })),
+       add(with(note("n1", "m2", "v_lh", Rational{1, 4}),
+                [](model::Event& e) {
+                  e.tuplet = model::Tuplet{3, 2, {0, 1}};
+                })),
        "event n1 has an invalid tuplet timing record"},
       {"past the bar end", add(note("n1", "m2", "v_lh", Rational{7, 8})), "event n1 exceeds its bar duration"},
       {"zero duration",
-       add(with(note("n1", "m2", "v_lh", Rational{1, 4}), [](model::Event& e) { e.duration = Rational{0, 1}; })),
+       add(with(note("n1", "m2", "v_lh", Rational{1, 4}),
+                [](model::Event& e) {
+                  e.duration = Rational{0, 1};
+                })),
        "event n1 exceeds its bar duration"},
-      {"overlaps its neighbour", add(note("n1", "m2", "v_lh", Rational{1, 8})), "events l2 and n1 overlap in one voice"},
+      {"overlaps its neighbour", add(note("n1", "m2", "v_lh", Rational{1, 8})),
+       "events l2 and n1 overlap in one voice"},
       {"overlapped by an earlier neighbour",
        [](model::Document& d) {
          insert_after(d, "e21", note("n1", "m2", "v_rh", Rational{1, 4}));
@@ -365,19 +376,35 @@ TEST_F(EventsStageTest, BarFitAndOverlapOnTheFullPath) {
       {"grace at the bar end", append(grace("g1", "m1", "v_rh", Rational{1, 1})), ""},
       {"grace just past the bar end", append(grace("g1", "m1", "v_rh", Rational{9, 8})),
        "event g1 exceeds its bar duration"},
-      {"rest one past the bar end", change("r1", [](model::Event& e) { e.duration = Rational{3, 8}; }),
+      {"rest one past the bar end",
+       change("r1",
+              [](model::Event& e) {
+                e.duration = Rational{3, 8};
+              }),
        "event r1 exceeds its bar duration"},
-      {"negative offset", change("l2", [](model::Event& e) { e.offset = Rational{-1, 4}; }),
+      {"negative offset",
+       change("l2",
+              [](model::Event& e) {
+                e.offset = Rational{-1, 4};
+              }),
        "event l2 exceeds its bar duration"},
-      {"zero duration", change("l2", [](model::Event& e) { e.duration = Rational{0, 1}; }),
+      {"zero duration",
+       change("l2",
+              [](model::Event& e) {
+                e.duration = Rational{0, 1};
+              }),
        "event l2 exceeds its bar duration"},
       {"bar of zero duration",
-       [](model::Document& d) { d.measures[2].duration = Rational{0, 1}; }, "event e30 exceeds its bar duration"},
+       [](model::Document& d) {
+         d.measures[2].duration = Rational{0, 1};
+       },
+       "event e30 exceeds its bar duration"},
       {"offset plus duration overflows",
-       change("l2", [](model::Event& e) {
-         e.offset = Rational{2147483647, 2};
-         e.duration = Rational{1, 3};
-       }),
+       change("l2",
+              [](model::Event& e) {
+                e.offset = Rational{2147483647, 2};
+                e.duration = Rational{1, 3};
+              }),
        "event l2 time overflows"},
       {"graces never overlap",
        [](model::Document& d) {
@@ -385,7 +412,11 @@ TEST_F(EventsStageTest, BarFitAndOverlapOnTheFullPath) {
            d.events.write().push_back(model::SharedEvent(grace(id, "m1", "v_rh", Rational{1, 4})));
        },
        ""},
-      {"second starts before the first ends", change("e11", [](model::Event& e) { e.offset = Rational{1, 8}; }),
+      {"second starts before the first ends",
+       change("e11",
+              [](model::Event& e) {
+                e.offset = Rational{1, 8};
+              }),
        "events e10 and e11 overlap in one voice"},
       {"same offset in one voice", append(note("n1", "m2", "v_rh", Rational{1, 2})),
        "events e22 and n1 overlap in one voice"},
