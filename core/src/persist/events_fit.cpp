@@ -1,11 +1,12 @@
 #include "persist/events_fit.h"
 
+#include <absl/container/flat_hash_map.h>
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "persist/events_bar_voice.h"
 
@@ -73,39 +74,66 @@ std::vector<std::uint32_t> byte_ranks(const Table& table, IdOf id_of) {
   return rank;
 }
 
-struct Timed {
-  std::uint64_t group;  // bar rank, then voice rank
-  Rational offset;
-  std::uint32_t index;
-};
-
 }  // namespace
 
 Check check_voice_overlaps(const model::Document& doc, std::span<const BarVoiceKey> keys) {
   const auto& events = *doc.events;
-  const auto bar_rank = byte_ranks(doc.measures, [](const model::Measure& m) -> const std::string& { return m.id; });
-  const auto voice_rank = byte_ranks(doc.voices, [](const model::Voice& v) -> const std::string& { return v.id; });
-  std::vector<Timed> timed;
-  timed.reserve(events.size());
+  // Buckets of the bars and voices that hold non-grace events, each listing
+  // its events in table order: a counting sort, so the whole is linear but
+  // for the buckets whose events are not already in time order.
+  constexpr std::uint32_t kNone = UINT32_MAX;
+  absl::flat_hash_map<BarVoiceKey, std::uint32_t> bucket_of_key;
+  std::vector<BarVoiceKey> bucket_keys;
+  std::vector<std::uint32_t> bucket_of(events.size(), kNone);
+  std::vector<std::uint32_t> bucket_size;
   for (std::size_t i = 0; i < events.size(); ++i) {
     if (model::Event::is_grace(*events[i])) continue;
-    const std::uint64_t group = (static_cast<std::uint64_t>(bar_rank[BarVoiceIndex::bar_of(keys[i])]) << 32) |
-                                voice_rank[BarVoiceIndex::voice_of(keys[i])];
-    timed.push_back(Timed{group, events[i]->offset, static_cast<std::uint32_t>(i)});
+    const auto [it, fresh] = bucket_of_key.try_emplace(keys[i], static_cast<std::uint32_t>(bucket_keys.size()));
+    if (fresh) {
+      bucket_keys.push_back(keys[i]);
+      bucket_size.push_back(0);
+    }
+    bucket_of[i] = it->second;
+    ++bucket_size[it->second];
   }
-  // Table order breaks ties, which makes the sort stable.
-  std::sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) {
-    if (a.group != b.group) return a.group < b.group;
-    if (a.offset != b.offset) return a.offset < b.offset;
-    return a.index < b.index;
-  });
-  for (std::size_t k = 1; k < timed.size(); ++k) {
-    if (timed[k - 1].group != timed[k].group) continue;
-    const model::Event& first = *events[timed[k - 1].index];
-    const model::Event& second = *events[timed[k].index];
-    const auto end = Rational::checked_add(first.offset, first.duration);
-    if (!end) return std::unexpected(time_overflows_message(first.id));
-    if (second.offset < *end) return std::unexpected(overlap_message(first.id, second.id));
+
+  // Buckets by bar identity bytes, then voice identity bytes.
+  const auto bar_rank = byte_ranks(doc.measures, [](const model::Measure& m) -> const std::string& { return m.id; });
+  const auto voice_rank = byte_ranks(doc.voices, [](const model::Voice& v) -> const std::string& { return v.id; });
+  const auto rank_of = [&](BarVoiceKey k) {
+    return (static_cast<std::uint64_t>(bar_rank[BarVoiceIndex::bar_of(k)]) << 32) |
+           voice_rank[BarVoiceIndex::voice_of(k)];
+  };
+  std::vector<std::uint32_t> bucket_order(bucket_keys.size());
+  std::iota(bucket_order.begin(), bucket_order.end(), 0u);
+  std::sort(bucket_order.begin(), bucket_order.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return rank_of(bucket_keys[a]) < rank_of(bucket_keys[b]); });
+  std::vector<std::size_t> bucket_start(bucket_keys.size() + 1, 0);
+  {
+    std::size_t at = 0;
+    for (const std::uint32_t b : bucket_order) {
+      bucket_start[b] = at;
+      at += bucket_size[b];
+    }
+  }
+  std::vector<std::size_t> fill(bucket_start.begin(), bucket_start.end() - 1);
+  std::vector<std::uint32_t> sorted(events.size() -
+                                    static_cast<std::size_t>(std::count(bucket_of.begin(), bucket_of.end(), kNone)));
+  for (std::size_t i = 0; i < events.size(); ++i)
+    if (bucket_of[i] != kNone) sorted[fill[bucket_of[i]]++] = static_cast<std::uint32_t>(i);
+
+  const auto by_offset = [&](std::uint32_t a, std::uint32_t b) { return events[a]->offset < events[b]->offset; };
+  for (const std::uint32_t b : bucket_order) {
+    const auto first = sorted.begin() + static_cast<std::ptrdiff_t>(bucket_start[b]);
+    const auto last = first + bucket_size[b];
+    if (!std::is_sorted(first, last, by_offset)) std::stable_sort(first, last, by_offset);
+    for (auto it = first; it != last && it + 1 != last; ++it) {
+      const model::Event& earlier = *events[*it];
+      const model::Event& later = *events[*(it + 1)];
+      const auto end = Rational::checked_add(earlier.offset, earlier.duration);
+      if (!end) return std::unexpected(time_overflows_message(earlier.id));
+      if (later.offset < *end) return std::unexpected(overlap_message(earlier.id, later.id));
+    }
   }
   return {};
 }
