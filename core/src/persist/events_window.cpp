@@ -17,11 +17,16 @@ bool matches(const SharedEvent& a, const SharedEvent& b) { return same_storage(a
 // as bytes before the one that differs is looked for; no event is read.
 std::size_t identical_run(const SharedEvent* a, const SharedEvent* b, std::size_t n) {
   static_assert(sizeof(SharedEvent) == sizeof(void*), "a holder is one pointer to its storage");
-  constexpr std::size_t kBlock = 32;
+  const auto same_block = [&](std::size_t from, std::size_t len) {
+    return std::memcmp(static_cast<const void*>(a + from), static_cast<const void*>(b + from),
+                       len * sizeof(SharedEvent)) == 0;
+  };
+  // Large blocks first, then small ones around the first difference.
+  constexpr std::size_t kLarge = 2048;
+  constexpr std::size_t kSmall = 32;
   std::size_t k = 0;
-  while (k + kBlock <= n && std::memcmp(static_cast<const void*>(a + k), static_cast<const void*>(b + k),
-                                        kBlock * sizeof(SharedEvent)) == 0)
-    k += kBlock;
+  while (k + kLarge <= n && same_block(k, kLarge)) k += kLarge;
+  while (k + kSmall <= n && same_block(k, kSmall)) k += kSmall;
   while (k < n && same_storage(a[k], b[k])) ++k;
   return k;
 }
