@@ -1,7 +1,8 @@
 // The events stage on the synthetic orchestral score (40 staves, 400 bars,
 // about 200,000 events) after a one-note pitch edit: with this thread's cache
 // holding the table before the edit (the window comparison), and with the
-// cache emptied first (the walk over every event).
+// cache emptied first (the walk over every event); and one note deleted and
+// put back, which the window serves by checking the note's bar and voice.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -60,6 +61,31 @@ void BM_EventsStagePitchEditWarm(benchmark::State& state) {
   state.counters["events"] = static_cast<double>(after.events->size());
 }
 BENCHMARK(BM_EventsStagePitchEditWarm)->Unit(benchmark::kMicrosecond);
+
+// The score without the note in the middle.
+const model::Document& score_without_one() {
+  static const model::Document less = [] {
+    model::Document d = score_and_edit().first;
+    auto& entries = model::entries_mut(d.events);
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(entries.size() / 2));
+    return d;
+  }();
+  return less;
+}
+
+void BM_EventsStageDeleteRestoreWarm(benchmark::State& state) {
+  const model::Document& whole = score_and_edit().first;
+  const model::Document& less = score_without_one();
+  persist::events_checked_slot().reset();
+  run_stage(whole);
+  bool forward = true;
+  for (auto _ : state) {
+    run_stage(forward ? less : whole);
+    forward = !forward;
+  }
+  state.counters["window_hits"] = static_cast<double>(persist::events_window_hits());
+}
+BENCHMARK(BM_EventsStageDeleteRestoreWarm)->Unit(benchmark::kMicrosecond);
 
 void BM_EventsStagePitchEditFullPath(benchmark::State& state) {
   const auto& [before, after] = score_and_edit();
