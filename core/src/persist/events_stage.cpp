@@ -42,7 +42,8 @@ void reuse(EventsStage& stage, CheckedEvents& entry) {
   stage.full_path = false;
 }
 
-// The value itself when nobody else holds it, else a copy to change.
+// The value itself when nobody else holds it, else a copy to change. Every
+// value held here was made non-const, so changing it in place is sound.
 template <class T>
 std::shared_ptr<T> unshared(std::shared_ptr<const T>&& held) {
   if (held.use_count() == 1) return std::const_pointer_cast<T>(std::move(held));
@@ -157,7 +158,7 @@ std::expected<void, std::string> begin_full_path(EventsStage& stage, const model
     stage.event_keys.push_back(*key);
     ++(*counts)[*key];
   }
-  stage.event_ids = std::make_shared<const IdSet>(std::move(*ids));
+  stage.event_ids = std::make_shared<IdSet>(std::move(*ids));
   stage.per_bar_voice = std::move(counts);
   stage.full_path = true;
   stage.window_path = false;
