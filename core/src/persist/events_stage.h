@@ -15,6 +15,7 @@
 
 #include "model/document.h"
 #include "persist/check.h"
+#include "persist/events_checked.h"
 #include "persist/id_set.h"
 
 namespace persist {
@@ -26,6 +27,12 @@ struct EventsStage {
   bool window_path = false;                // served by the window comparison
   std::optional<model::EventsTable> previous_table;  // of the cache entry taken out
   std::vector<std::string> touched;                  // removed, added, then changed
+
+  // Carried from the stage's start to the cache update.
+  std::shared_ptr<const EventsPerBarVoice> per_bar_voice;
+  std::vector<model::Measure> checked_measures;  // reused from the cache entry when it served
+  std::vector<std::string> checked_voice_ids;
+  std::vector<BarVoiceKey> event_keys;  // full path: each event's bar and voice, in table order
 };
 
 std::expected<EventsStage, std::string> events_stage_begin(const model::Document& doc);
