@@ -41,6 +41,16 @@ std::vector<Case> cases() {
        R"(empty or duplicate bar identity "m1")"},
       {"equal orders of bars no track lists", [](Document& d) { d.measures[1].order = 1; },
        "duplicate measure order 1"},
+      {"equal orders of bars in different timing tracks",
+       [](Document& d) {
+         model::Measure m4{"m4", 1, Rational{1, 1}};
+         d.measures.push_back(m4);
+         d.timing_tracks.push_back(model::TimingTrack{"tr_a", {"s_rh"}, {"m1", "m2", "m3"}});
+         d.timing_tracks.push_back(model::TimingTrack{"tr_b", {"s_lh"}, {"m4"}});
+         std::erase_if(model::entries_mut(d.events), [](const model::SharedEvent& e) { return e->voice_id == "v_lh"; });
+         d.glissandos.push_back(model::GlissandoLine{"gl1", "swoop", "e10", "e11", "wavy"});
+       },
+       "glissando gl1 has an unknown kind swoop"},
       {"repeated voice", [](Document& d) { d.voices[1].id = "v_rh"; }, R"(empty or duplicate voice identity "v_rh")"},
       {"repeated staff", [](Document& d) { d.staffs[1].id = "s_rh"; }, R"(empty or duplicate staff identity "s_rh")"},
       {"repeated player", [](Document& d) { d.assignments.push_back(d.assignments[0]); },
