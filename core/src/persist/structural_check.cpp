@@ -46,6 +46,16 @@ namespace {
 
 const std::string& id_of_record(const auto& row) { return row.id; }
 
+// Events by identity, the first in table order winning as in the document's
+// own lookup; built once per step so that many lookups stay linear.
+using EventIndex = std::unordered_map<std::string_view, const model::Event*>;
+EventIndex index_events(const model::Document& doc) {
+  EventIndex by_id;
+  by_id.reserve(doc.events->size());
+  for (const model::SharedEvent& e : *doc.events) by_id.try_emplace(e->id, &e.read());
+  return by_id;
+}
+
 template <class Relation>
 Check relation_anchors(const std::vector<Relation>& table, const IdSet& event_ids) {
   for (const Relation& r : table)
@@ -143,9 +153,7 @@ Check cross_staff_records(const model::Document& doc) {
 
 Check accidental_displays(const model::Document& doc) {
   if (doc.accidental_displays.empty()) return {};
-  std::unordered_map<std::string_view, const model::Event*> by_id;
-  by_id.reserve(doc.events->size());
-  for (const model::SharedEvent& e : *doc.events) by_id.try_emplace(e->id, &e.read());
+  const EventIndex by_id = index_events(doc);
   for (const model::AccidentalDisplay& a : doc.accidental_displays) {
     const auto it = by_id.find(a.event_id);
     if (it == by_id.end())
@@ -195,9 +203,14 @@ Check visual_only_graphics(const model::Document& doc) {
 }
 
 Check chord_anchors(const model::Document& doc) {
-  for (const model::ChordSymbol& c : doc.chords)
-    if (c.offset && !model::chord_anchor_holds(doc, c))
+  std::optional<EventIndex> by_id;
+  for (const model::ChordSymbol& c : doc.chords) {
+    if (!c.offset) continue;
+    if (!by_id) by_id = index_events(doc);
+    const auto it = by_id->find(c.anchor.event_id);
+    if (!model::chord_anchor_holds(it == by_id->end() ? nullptr : it->second, c))
       return std::unexpected(fmt::format("chord symbol {} lies outside its event {}", c.id, c.anchor.event_id));
+  }
   return {};
 }
 
@@ -237,7 +250,8 @@ Check validate_candidate_cached(const model::Document& doc, const schema::Contra
   if (!stage) return std::unexpected(std::move(stage.error()));
   QM_CHECK(chord_anchors(doc));
   QM_CHECK(events_stage_finish(doc, *stage));
-  const IdSet& events = *stage->event_ids;
+  static const IdSet kNoEvents;
+  const IdSet& events = stage->event_ids ? *stage->event_ids : kNoEvents;
 
   QM_CHECK(relation_anchors(doc.ties, events));
   QM_CHECK(relation_anchors(doc.slurs, events));
