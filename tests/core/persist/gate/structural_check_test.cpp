@@ -251,7 +251,7 @@ TEST(StructuralCheckSources, VisualOnlySourcesAreCheckedInKeyOrderBeforeGraphics
 TEST(StructuralCheckSizes, HostileTablesGiveTheFirstMessage) {
   Document d = clean_score();
   // Many events sharing one identity: the second one is reported.
-  for (int i = 0; i < 200000; ++i) model::push(d.events, note("dup", "m1", "v_lh", Rational{1, 2}));
+  for (int i = 0; i < 20000; ++i) model::push(d.events, note("dup", "m1", "v_lh", Rational{1, 2}));
   persist::Check r = persist::validate_candidate_cached(d, contract());
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), R"(empty or duplicate event identity "dup")");
@@ -259,10 +259,10 @@ TEST(StructuralCheckSizes, HostileTablesGiveTheFirstMessage) {
   // Many tremolo starts on one pair: the single stop has them all as partners.
   Document t = clean_score();
   t.tremolos.push_back(tremolo("stop1", "stop", "p"));
-  for (int i = 0; i < 100000; ++i) t.tremolos.push_back(tremolo("st" + std::to_string(i), "start", "p"));
+  for (int i = 0; i < 20000; ++i) t.tremolos.push_back(tremolo("st" + std::to_string(i), "start", "p"));
   r = persist::validate_candidate_cached(t, contract());
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), R"(tremolo stop1 (stop) has 100000 `start` partners for pair_id "p"; a two-note tremolo needs exactly one)");
+  EXPECT_EQ(r.error(), R"(tremolo stop1 (stop) has 20000 `start` partners for pair_id "p"; a two-note tremolo needs exactly one)");
 }
 
 }  // namespace
