@@ -38,10 +38,9 @@ std::string relation_anchor_message(std::string_view relation_id) {
 
 namespace {
 
-#define QM_CHECK(expr)                                    \
-  do {                                                    \
-    if (auto qm_check_result = (expr); !qm_check_result) \
-      return std::unexpected(std::move(qm_check_result.error())); \
+#define QM_CHECK(expr)                                                                                               \
+  do {                                                                                                               \
+    if (auto qm_check_result = (expr); !qm_check_result) return std::unexpected(std::move(qm_check_result.error())); \
   } while (false)
 
 const std::string& id_of_record(const auto& row) { return row.id; }
@@ -59,7 +58,8 @@ EventIndex index_events(const model::Document& doc) {
 template <class Relation>
 Check relation_anchors(const std::vector<Relation>& table, const IdSet& event_ids) {
   for (const Relation& r : table)
-    if (!relation_anchors_hold(r.from_event, r.to_event, event_ids)) return std::unexpected(relation_anchor_message(r.id));
+    if (!relation_anchors_hold(r.from_event, r.to_event, event_ids))
+      return std::unexpected(relation_anchor_message(r.id));
   return {};
 }
 
@@ -131,8 +131,8 @@ Check two_note_tremolos(const model::Document& doc) {
         if (auto n = kind->second.find(t.pair_id); n != kind->second.end()) count = n->second;
     if (count != 1)
       return std::unexpected(
-          fmt::format("tremolo {} ({}) has {} `{}` partners for pair_id {}; a two-note tremolo needs exactly one",
-                      t.id, t.kind, count, partner, json::quoted(t.pair_id)));
+          fmt::format("tremolo {} ({}) has {} `{}` partners for pair_id {}; a two-note tremolo needs exactly one", t.id,
+                      t.kind, count, partner, json::quoted(t.pair_id)));
   }
   return {};
 }
@@ -281,5 +281,7 @@ Check validate_candidate_cached(const model::Document& doc, const schema::Contra
   QM_CHECK(visual_only_graphics(doc));
   return {};
 }
+
+#undef QM_CHECK
 
 }  // namespace persist

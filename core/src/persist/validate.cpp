@@ -57,8 +57,8 @@ Check promises_over_deleted_material(const model::Document& doc) {
     if (promise.released) continue;
     const std::vector<std::string> missing = promises::Promise::deleted_material(promise, doc);
     if (!missing.empty())
-      return std::unexpected(fmt::format("promise {} protects material that does not resolve: {}", promise.id,
-                                         fmt::join(missing, ", ")));
+      return std::unexpected(
+          fmt::format("promise {} protects material that does not resolve: {}", promise.id, fmt::join(missing, ", ")));
   }
   return {};
 }
@@ -80,8 +80,7 @@ Check validate_document_with(const model::Document& doc, const schema::ContractS
   return promises_over_deleted_material(doc);
 }
 
-std::expected<bool, std::string> validate_candidate_delta(const model::Document& base,
-                                                          const model::Document& candidate,
+std::expected<bool, std::string> validate_candidate_delta(const model::Document& base, const model::Document& candidate,
                                                           const schema::ContractSchema& schema) {
   Check judged = validate_candidate_cached(candidate, schema);
   if (judged) return true;
@@ -119,8 +118,8 @@ std::vector<ValidationIssue> validate_candidate_all(const model::Document& doc, 
   duplicate_identities("voice", doc.voices, by_id, issues);
   duplicate_identities("staff", doc.staffs, by_id, issues);
   duplicate_identities("player", doc.assignments, by_id, issues);
-  duplicate_identities("event", *doc.events, [](const model::SharedEvent& e) -> const std::string& { return e->id; },
-                       issues);
+  duplicate_identities(
+      "event", *doc.events, [](const model::SharedEvent& e) -> const std::string& { return e->id; }, issues);
   std::vector<promises::Promise> promise_list;
   promise_list.reserve(doc.promises.size());
   for (const json::Value& p : doc.promises) promise_list.push_back(promises::Promise::read(p));

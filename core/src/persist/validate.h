@@ -47,8 +47,7 @@ Check validate_candidate_cached(const model::Document& doc, const schema::Contra
 // A command's candidate judged against the document it started from: true
 // when clean; false when it fails exactly as the base already did; the
 // candidate's message when the fault is the command's.
-std::expected<bool, std::string> validate_candidate_delta(const model::Document& base,
-                                                          const model::Document& candidate,
+std::expected<bool, std::string> validate_candidate_delta(const model::Document& base, const model::Document& candidate,
                                                           const schema::ContractSchema& schema);
 
 // Every identity, measure-order and relation-anchor fault, else the

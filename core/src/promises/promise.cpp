@@ -80,10 +80,14 @@ void read_named(const json::Value& v, Relation& r) {
 Relation Relation::read(const json::Value& value) {
   Relation r;
   const Tagged tagged = read_tagged(value, "relation", relation_field);
-  if (tagged.name == "pitch") r.variant = Variant::Pitch;
-  else if (tagged.name == "rhythm") r.variant = Variant::Rhythm;
-  else if (tagged.name == "named") r.variant = Variant::Named;
-  else if (tagged.name == "harmonic_arrival") r.variant = Variant::HarmonicArrival;
+  if (tagged.name == "pitch")
+    r.variant = Variant::Pitch;
+  else if (tagged.name == "rhythm")
+    r.variant = Variant::Rhythm;
+  else if (tagged.name == "named")
+    r.variant = Variant::Named;
+  else if (tagged.name == "harmonic_arrival")
+    r.variant = Variant::HarmonicArrival;
   if (!r.variant || !tagged.value) return r;
 
   switch (*r.variant) {
@@ -99,7 +103,8 @@ Relation Relation::read(const json::Value& value) {
       break;
     case Variant::HarmonicArrival: {
       const json::Value& a = *tagged.value;
-      if (const json::Value* m = member(a, "measure_id", 0); m && m->is_string()) r.measure_ids.push_back(m->as_string());
+      if (const json::Value* m = member(a, "measure_id", 0); m && m->is_string())
+        r.measure_ids.push_back(m->as_string());
       if (const json::Value* b = member(a, "bass_voice", 4); b && b->is_string()) r.voice_ids.push_back(b->as_string());
       append_texts(member(a, "accompaniment_voices", 6), r.voice_ids);
       break;

@@ -41,12 +41,12 @@ TEST(FullCheck, LivePromisesOverDeletedMaterialFail) {
   d.dynamics.clear();
   EXPECT_TRUE(persist::validate_document_with(d, contract(), false));
 
-  d.promises.push_back(parse(
-      R"({"id":"live","kind":"rhythm_preservation","scope":{"kind":"measures","measure_ids":["m9","m1"]},)"
-      R"("owner":{"kind":"document"},"relation":{"relation":"rhythm","expected":[)"
-      R"({"event_id":"e10","measure_id":"m1","offset":{"n":0,"d":1},"duration":{"n":1,"d":4}},)"
-      R"({"event_id":"e10","measure_id":"m1","offset":{"n":0,"d":1},"duration":{"n":1,"d":4}}]},)"
-      R"("created_revision":0})"));
+  d.promises.push_back(
+      parse(R"({"id":"live","kind":"rhythm_preservation","scope":{"kind":"measures","measure_ids":["m9","m1"]},)"
+            R"("owner":{"kind":"document"},"relation":{"relation":"rhythm","expected":[)"
+            R"({"event_id":"e10","measure_id":"m1","offset":{"n":0,"d":1},"duration":{"n":1,"d":4}},)"
+            R"({"event_id":"e10","measure_id":"m1","offset":{"n":0,"d":1},"duration":{"n":1,"d":4}}]},)"
+            R"("created_revision":0})"));
   persist::Check r = persist::validate_document_with(d, contract(), false);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "promise live protects material that does not resolve: event:e10, measure:m9");
@@ -106,7 +106,8 @@ TEST(PromiseMaterial, EachRelationProtectsItsOwnMaterial) {
        R"("accompaniment_voices":["v_rh","v_alto"],"allowed_pitch_classes":[0],)"
        R"("freedom":{"bass_octave_free":true,"accompaniment_voicing_free":true}}}})",
        {"measure:m5", "voice:v_alto", "voice:v_bass"}},
-      {"array form", R"(["p","rhythm_preservation",["measures",["m3","m6"]],["document"],["rhythm",[["q1"]]],0])",
+      {"array form",
+       R"(["p","rhythm_preservation",["measures",["m3","m6"]],["document"],["rhythm",[["q1"]]],0])",
        {"event:q1", "measure:m6"}},
   };
   for (const MaterialCase& c : cases) {

@@ -21,12 +21,12 @@ TEST(IssueReport, CleanDocumentHasNoIssues) {
 
 TEST(IssueReport, ListsEveryFaultSortedByCodeThenObject) {
   model::Document d = clean_score();
-  d.voices.push_back(model::Voice{"v_rh", "s_rh"});     // one repeat
+  d.voices.push_back(model::Voice{"v_rh", "s_rh"});  // one repeat
   d.staffs.push_back(model::Staff{"s_lh", "a_piano", "bass"});
   d.staffs.push_back(model::Staff{"s_lh", "a_piano", "bass"});  // every repeat, not only the first
-  d.measures[2].order = 2;                            // same order as m2, no track
+  d.measures[2].order = 2;                                      // same order as m2, no track
   d.ties.push_back(model::Tie{"t2", "e10", "gone"});
-  d.slurs[0].to_event = "e10";                        // identical anchors
+  d.slurs[0].to_event = "e10";                                                      // identical anchors
   d.glissandos.push_back(model::GlissandoLine{"", "slide", "e10", "e11", "wavy"});  // empty identity
 
   const auto issues = persist::validate_candidate_all(d, contract());
@@ -76,8 +76,9 @@ TEST(IssueReport, IdentityFaultsSuppressTheStructuralCheck) {
   d.dynamics[0].anchor_event_id = "gone";
   d.voices[1].id = "v_rh";
   const auto issues = persist::validate_candidate_all(d, contract());
-  EXPECT_EQ(compact(issues),
-            R"([{"code":"duplicate_id","message":"empty or duplicate voice identity \"v_rh\"","object_ids":["v_rh"]}])");
+  EXPECT_EQ(
+      compact(issues),
+      R"([{"code":"duplicate_id","message":"empty or duplicate voice identity \"v_rh\"","object_ids":["v_rh"]}])");
 }
 
 TEST(IssueReport, ErrorBuildsAnErrorSeverity) {

@@ -19,9 +19,8 @@ schema::ContractSchema contract_refusing(std::vector<std::string_view> refused, 
     properties += fmt::format(R"("{}":{{"type":"array","items":{{"type":"object"{}}}}})", member,
                               refuse ? fmt::format(R"(,"required":["{}_key"])", member) : "");
   }
-  const std::string text =
-      fmt::format(R"({{"$defs":{{"score_slice":{{"type":"object",{}"properties":{{{}}}}}}}}})",
-                  root ? R"("required":["zzz_member"],)" : "", properties);
+  const std::string text = fmt::format(R"({{"$defs":{{"score_slice":{{"type":"object",{}"properties":{{{}}}}}}}}})",
+                                       root ? R"("required":["zzz_member"],)" : "", properties);
   return schema::ContractSchema(parse(text));
 }
 
@@ -40,7 +39,9 @@ TEST(SchemaWinner, WholeObjectOrderDecides) {
       {"events beat a member sorted after them", {"events", "voices"}, false, events},
       // Slice members are sorted: "measures" comes after "events" too.
       {"events beat measures, sorted after them", {"events", "measures"}, false, events},
-      {"a member sorted before events beats them", {"events", "assignments"}, false,
+      {"a member sorted before events beats them",
+       {"events", "assignments"},
+       false,
        "invalid score at /assignments/0: missing required assignments_key"},
       {"an error of the whole slice wins at once", {"events"}, true, "invalid score at /: missing required zzz_member"},
   };
@@ -48,7 +49,8 @@ TEST(SchemaWinner, WholeObjectOrderDecides) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const persist::Check r = persist::validate_candidate_cached(d, contract_refusing(row.refused, row.root));
-    if (row.message.empty()) EXPECT_TRUE(r) << r.error();
+    if (row.message.empty())
+      EXPECT_TRUE(r) << r.error();
     else {
       ASSERT_FALSE(r);
       EXPECT_EQ(r.error(), row.message);
@@ -59,9 +61,9 @@ TEST(SchemaWinner, WholeObjectOrderDecides) {
 TEST(SchemaWinner, AnEditedEventIsCheckedAgain) {
   // The thread's validator skips the events that did not change since the
   // last clean table, never a changed one, nor one in a copied table.
-  const schema::ContractSchema kinds(parse(
-      R"({"$defs":{"score_slice":{"type":"object","properties":{"events":{"type":"array",)"
-      R"("items":{"type":"object","properties":{"kind":{"enum":["note","rest"]}}}}}}}})"));
+  const schema::ContractSchema kinds(
+      parse(R"({"$defs":{"score_slice":{"type":"object","properties":{"events":{"type":"array",)"
+            R"("items":{"type":"object","properties":{"kind":{"enum":["note","rest"]}}}}}}}})"));
   model::Document d = clean_score();
   ASSERT_TRUE(persist::validate_candidate_cached(d, kinds));
   model::Document edited = d;

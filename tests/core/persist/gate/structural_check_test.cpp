@@ -33,6 +33,14 @@ model::Tremolo tremolo(std::string id, std::string kind, std::string pair) {
   return model::Tremolo{std::move(id), std::move(kind), 3, "e10", std::move(pair)};
 }
 
+model::AccidentalDisplay display(std::string id, std::string event, std::uint64_t pitch_index) {
+  model::AccidentalDisplay a;
+  a.id = std::move(id);
+  a.event_id = std::move(event);
+  a.pitch_index = pitch_index;
+  return a;
+}
+
 std::vector<Case> cases() {
   return {
       {"clean score", [](Document&) {}, ""},
@@ -61,10 +69,14 @@ std::vector<Case> cases() {
       {"event in a missing bar", [](Document& d) { ev(d, "e11").measure_id = "m9"; },
        "event e11 refers to a missing bar or voice"},
       {"tuplet record with a zero count",
-       [](Document& d) { ev(d, "e11").tuplet = model::Tuplet{3, 0, Rational{1, 8}}; },
+       [](Document& d) {
+         ev(d, "e11").tuplet = model::Tuplet{3, 0, Rational{1, 8}};
+       },
        "event e11 has an invalid tuplet timing record"},
       {"tuplet record with a zero unit",
-       [](Document& d) { ev(d, "e11").tuplet = model::Tuplet{3, 2, Rational{0, 1}}; },
+       [](Document& d) {
+         ev(d, "e11").tuplet = model::Tuplet{3, 2, Rational{0, 1}};
+       },
        "event e11 has an invalid tuplet timing record"},
       {"chord symbol past its event's end",
        [](Document& d) {
@@ -76,12 +88,25 @@ std::vector<Case> cases() {
          d.chords.push_back(c);
        },
        "chord symbol ch1 lies outside its event e10"},
-      {"note ending exactly at the bar end", [](Document& d) { ev(d, "r1").duration = Rational{1, 4}; }, ""},
-      {"note ending after the bar end", [](Document& d) { ev(d, "r1").duration = Rational{1, 2}; },
+      {"note ending exactly at the bar end",
+       [](Document& d) {
+         ev(d, "r1").duration = Rational{1, 4};
+       },
+       ""},
+      {"note ending after the bar end",
+       [](Document& d) {
+         ev(d, "r1").duration = Rational{1, 2};
+       },
        "event r1 exceeds its bar duration"},
-      {"negative offset", [](Document& d) { ev(d, "l1").offset = Rational{-1, 4}; },
+      {"negative offset",
+       [](Document& d) {
+         ev(d, "l1").offset = Rational{-1, 4};
+       },
        "event l1 exceeds its bar duration"},
-      {"zero duration", [](Document& d) { ev(d, "l1").duration = Rational{0, 1}; },
+      {"zero duration",
+       [](Document& d) {
+         ev(d, "l1").duration = Rational{0, 1};
+       },
        "event l1 exceeds its bar duration"},
       // The grace rules of a later step want a grace record; the glissando
       // fault before them shows that bar fit and overlap let the grace pass.
@@ -96,17 +121,29 @@ std::vector<Case> cases() {
          d.glissandos.push_back(model::GlissandoLine{"gl1", "swoop", "e10", "e11", "wavy"});
        },
        "glissando gl1 has an unknown kind swoop"},
-      {"end that overflows", [](Document& d) { ev(d, "l1").offset = Rational{2147483647, 1}; },
+      {"end that overflows",
+       [](Document& d) {
+         ev(d, "l1").offset = Rational{2147483647, 1};
+       },
        "event l1 time overflows"},
-      {"second note starting inside the first", [](Document& d) { ev(d, "e11").offset = Rational{1, 8}; },
+      {"second note starting inside the first",
+       [](Document& d) {
+         ev(d, "e11").offset = Rational{1, 8};
+       },
        "events e10 and e11 overlap in one voice"},
-      {"second note starting at the first's end", [](Document& d) { ev(d, "l1").duration = Rational{1, 2}; }, ""},
+      {"second note starting at the first's end",
+       [](Document& d) {
+         ev(d, "l1").duration = Rational{1, 2};
+       },
+       ""},
       {"tie to itself", [](Document& d) { d.ties[0].to_event = "e10"; },
        "relation t1 has a missing or identical event anchor"},
       {"slur to a missing event", [](Document& d) { d.slurs[0].to_event = "gone"; },
        "relation sl1 has a missing or identical event anchor"},
       {"glissando from a missing event",
-       [](Document& d) { d.glissandos.push_back(model::GlissandoLine{"gl1", "slide", "gone", "e11", "wavy"}); },
+       [](Document& d) {
+         d.glissandos.push_back(model::GlissandoLine{"gl1", "slide", "gone", "e11", "wavy"});
+       },
        "relation gl1 has a missing or identical event anchor"},
       {"repeated promise",
        [](Document& d) {
@@ -118,18 +155,26 @@ std::vector<Case> cases() {
        [](Document& d) { d.promises.push_back(promise("pr1", "pitch_preservation", kRhythmRelation)); },
        "promise pr1 declares kind pitch_preservation but its relation is rhythm_preservation"},
       {"glissando of unknown kind",
-       [](Document& d) { d.glissandos.push_back(model::GlissandoLine{"gl1", "swoop", "e10", "e11", "wavy"}); },
+       [](Document& d) {
+         d.glissandos.push_back(model::GlissandoLine{"gl1", "swoop", "e10", "e11", "wavy"});
+       },
        "glissando gl1 has an unknown kind swoop"},
       {"glissando of unknown line style",
-       [](Document& d) { d.glissandos.push_back(model::GlissandoLine{"gl1", "slide", "e10", "e11", "dotted"}); },
+       [](Document& d) {
+         d.glissandos.push_back(model::GlissandoLine{"gl1", "slide", "e10", "e11", "dotted"});
+       },
        "glissando gl1 has an unknown line style dotted"},
       {"arpeggio of unknown direction",
-       [](Document& d) { d.arpeggios.push_back(model::Arpeggio{"arp1", "e10", "sideways"}); },
+       [](Document& d) {
+         d.arpeggios.push_back(model::Arpeggio{"arp1", "e10", "sideways"});
+       },
        "arpeggio arp1 has an unknown direction sideways"},
       {"dynamic on a missing event", [](Document& d) { d.dynamics[0].anchor_event_id = "gone"; },
        "marking dyn1 has a missing event anchor"},
       {"lyric on a missing event",
-       [](Document& d) { d.lyrics.push_back(model::LyricSyllable{"ly1", "verse1", "gone", "la", "single", false}); },
+       [](Document& d) {
+         d.lyrics.push_back(model::LyricSyllable{"ly1", "verse1", "gone", "la", "single", false});
+       },
        "marking ly1 has a missing event anchor"},
       {"technique on a missing event",
        [](Document& d) { d.techniques.push_back(parse(R"({"id":"tq1","kind":"arco","anchor_event_id":"gone"})")); },
@@ -141,7 +186,10 @@ std::vector<Case> cases() {
        R"(tremolo tr1 (start) has 2 `stop` partners for pair_id "p"; a two-note tremolo needs exactly one)"},
       {"two-note tremolo start without a pair id", [](Document& d) { d.tremolos = {tremolo("tr1", "start", "")}; },
        R"(tremolo tr1 (start) has 0 `stop` partners for pair_id ""; a two-note tremolo needs exactly one)"},
-      {"two-note tremolo pair", [](Document& d) { d.tremolos = {tremolo("tr1", "start", "p"), tremolo("tr2", "stop", "p")}; },
+      {"two-note tremolo pair",
+       [](Document& d) {
+         d.tremolos = {tremolo("tr1", "start", "p"), tremolo("tr2", "stop", "p")};
+       },
        ""},
       {"wavy line ending at a missing event",
        [](Document& d) {
@@ -153,12 +201,15 @@ std::vector<Case> cases() {
        },
        "ornament orn1 wavy-line end gone does not exist"},
       {"accidental display of a missing event",
-       [](Document& d) { d.accidental_displays.push_back(model::AccidentalDisplay{"ad1", "gone", 0}); },
+       [](Document& d) { d.accidental_displays.push_back(display("ad1", "gone", 0)); },
        "accidental display ad1 has a missing event anchor"},
       {"accidental display past the pitches",
-       [](Document& d) { d.accidental_displays.push_back(model::AccidentalDisplay{"ad1", "e10", 1}); },
+       [](Document& d) { d.accidental_displays.push_back(display("ad1", "e10", 1)); },
        "accidental display ad1 names pitch_index 1 but e10 has 1 pitches"},
-      {"irregular bar that does not exist", [](Document& d) { d.irregular_measure_ids = {"m1", "m9"}; },
+      {"irregular bar that does not exist",
+       [](Document& d) {
+         d.irregular_measure_ids = {"m1", "m9"};
+       },
        "irregular_measure_ids names missing measure m9"},
       {"deliberate irregular bar that does not exist", [](Document& d) { d.deliberate_irregular_ids = {"m7"}; },
        "deliberate_irregular_ids names missing measure m7"},
@@ -217,7 +268,8 @@ TEST_P(StructuralCheck, AnswersTheFirstFaultInStepOrder) {
   GetParam().fault(d);
   const Document before = d;
   persist::Check r = persist::validate_candidate_cached(d, contract());
-  if (GetParam().message.empty()) EXPECT_TRUE(r) << r.error();
+  if (GetParam().message.empty())
+    EXPECT_TRUE(r) << r.error();
   else {
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), GetParam().message);
@@ -262,7 +314,8 @@ TEST(StructuralCheckSizes, HostileTablesGiveTheFirstMessage) {
   for (int i = 0; i < 20000; ++i) t.tremolos.push_back(tremolo("st" + std::to_string(i), "start", "p"));
   r = persist::validate_candidate_cached(t, contract());
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), R"(tremolo stop1 (stop) has 20000 `start` partners for pair_id "p"; a two-note tremolo needs exactly one)");
+  EXPECT_EQ(r.error(),
+            R"(tremolo stop1 (stop) has 20000 `start` partners for pair_id "p"; a two-note tremolo needs exactly one)");
 }
 
 }  // namespace
