@@ -52,10 +52,12 @@ Check durable_revisions(const model::Document& doc) {
 }
 
 Check promises_over_deleted_material(const model::Document& doc) {
+  std::optional<promises::DocumentMaterial> material;  // built once, for the first live promise
   for (const json::Value& value : doc.promises) {
     const promises::Promise promise = promises::Promise::read(value);
     if (promise.released) continue;
-    const std::vector<std::string> missing = promises::Promise::deleted_material(promise, doc);
+    if (!material) material = promises::DocumentMaterial::of(doc);
+    const std::vector<std::string> missing = promises::Promise::deleted_material(promise, *material);
     if (!missing.empty())
       return std::unexpected(
           fmt::format("promise {} protects material that does not resolve: {}", promise.id, fmt::join(missing, ", ")));

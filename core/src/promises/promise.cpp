@@ -148,36 +148,36 @@ Promise Promise::read(const json::Value& value) {
   return p;
 }
 
+DocumentMaterial DocumentMaterial::of(const model::Document& doc) {
+  DocumentMaterial m;
+  m.events.reserve(doc.events->size());
+  for (const model::SharedEvent& e : *doc.events) m.events.insert(e->id);
+  for (const model::Measure& bar : doc.measures) m.measures.insert(bar.id);
+  for (const model::Staff& staff : doc.staffs) m.staffs.insert(staff.id);
+  for (const model::Voice& voice : doc.voices) m.voices.insert(voice.id);
+  return m;
+}
+
 std::vector<std::string> Promise::deleted_material(const Promise& promise, const model::Document& doc) {
+  return deleted_material(promise, DocumentMaterial::of(doc));
+}
+
+std::vector<std::string> Promise::deleted_material(const Promise& promise, const DocumentMaterial& material) {
   const Relation& rel = promise.relation;
-  const auto* measures_scope = std::get_if<scope::Measures>(&promise.scope);
-  const auto* events_scope = std::get_if<scope::Events>(&promise.scope);
-
-  // One pass over the events for the ids this promise names.
-  std::unordered_set<std::string_view> wanted;
-  if (events_scope) wanted.insert(events_scope->event_ids.begin(), events_scope->event_ids.end());
-  wanted.insert(rel.target_event_ids.begin(), rel.target_event_ids.end());
-  std::unordered_set<std::string_view> present;
-  if (!wanted.empty())
-    for (const model::SharedEvent& e : *doc.events)
-      if (wanted.contains(e->id)) present.insert(e->id);
-
   std::vector<std::string> out;
-  auto has_measure = [&](std::string_view id) { return doc.measure(id) != nullptr; };
-  if (measures_scope)
-    for (const std::string& id : measures_scope->measure_ids)
-      if (!has_measure(id)) out.push_back(fmt::format("measure:{}", id));
-  if (events_scope)
-    for (const std::string& id : events_scope->event_ids)
-      if (!present.contains(id)) out.push_back(fmt::format("event:{}", id));
-  for (const std::string& id : rel.target_event_ids)
-    if (!present.contains(id)) out.push_back(fmt::format("event:{}", id));
-  for (const std::string& id : rel.measure_ids)
-    if (!has_measure(id)) out.push_back(fmt::format("measure:{}", id));
-  for (const std::string& id : rel.staff_ids)
-    if (!doc.staff(id)) out.push_back(fmt::format("staff:{}", id));
-  for (const std::string& id : rel.voice_ids)
-    if (!doc.voice(id)) out.push_back(fmt::format("voice:{}", id));
+  auto collect = [&](const std::vector<std::string>& ids, const std::unordered_set<std::string_view>& known,
+                     std::string_view kind) {
+    for (const std::string& id : ids)
+      if (!known.contains(id)) out.push_back(fmt::format("{}:{}", kind, id));
+  };
+  if (const auto* scope = std::get_if<scope::Measures>(&promise.scope))
+    collect(scope->measure_ids, material.measures, "measure");
+  if (const auto* scope = std::get_if<scope::Events>(&promise.scope))
+    collect(scope->event_ids, material.events, "event");
+  collect(rel.target_event_ids, material.events, "event");
+  collect(rel.measure_ids, material.measures, "measure");
+  collect(rel.staff_ids, material.staffs, "staff");
+  collect(rel.voice_ids, material.voices, "voice");
 
   std::ranges::sort(out);
   out.erase(std::unique(out.begin(), out.end()), out.end());

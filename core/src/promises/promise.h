@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "json/value.h"
@@ -37,6 +38,14 @@ struct Relation {
   static std::optional<std::string_view> kind_name(const Relation& relation);
 };
 
+// The identities protected material can resolve to in one document; built
+// once when many promises are checked against it. Views into the document.
+struct DocumentMaterial {
+  std::unordered_set<std::string_view> events, measures, staffs, voices;
+
+  static DocumentMaterial of(const model::Document& doc);
+};
+
 struct Promise {
   std::string id;
   std::string kind;  // as stored; one of kKindNames when well formed
@@ -49,6 +58,7 @@ struct Promise {
   // The protected material that no longer resolves in `doc`: sorted,
   // duplicate-free "measure:{}", "event:{}", "voice:{}", "staff:{}" entries.
   static std::vector<std::string> deleted_material(const Promise& promise, const model::Document& doc);
+  static std::vector<std::string> deleted_material(const Promise& promise, const DocumentMaterial& material);
 };
 
 }  // namespace promises
