@@ -43,7 +43,7 @@ namespace {
     if (auto qm_check_result = (expr); !qm_check_result) return std::unexpected(std::move(qm_check_result.error())); \
   } while (false)
 
-const std::string& id_of_record(const auto& row) { return row.id; }
+constexpr auto id_of = [](const auto& row) -> const std::string& { return row.id; };
 
 // Events by identity, the first in table order winning as in the document's
 // own lookup; built once per step so that many lookups stay linear.
@@ -235,15 +235,14 @@ Check validate_candidate_cached(const model::Document& doc, const schema::Contra
   QM_CHECK(variants::validate(doc));
   QM_CHECK(page_specs(doc));
 
-  auto bars = unique_ids("bar", doc.measures, [](const auto& r) -> const std::string& { return id_of_record(r); });
+  auto bars = unique_ids("bar", doc.measures, id_of);
   if (!bars) return std::unexpected(std::move(bars.error()));
   QM_CHECK(measure_orders(doc));
-  auto voices = unique_ids("voice", doc.voices, [](const auto& r) -> const std::string& { return id_of_record(r); });
+  auto voices = unique_ids("voice", doc.voices, id_of);
   if (!voices) return std::unexpected(std::move(voices.error()));
-  auto staffs = unique_ids("staff", doc.staffs, [](const auto& r) -> const std::string& { return id_of_record(r); });
+  auto staffs = unique_ids("staff", doc.staffs, id_of);
   if (!staffs) return std::unexpected(std::move(staffs.error()));
-  auto players =
-      unique_ids("player", doc.assignments, [](const auto& r) -> const std::string& { return id_of_record(r); });
+  auto players = unique_ids("player", doc.assignments, id_of);
   if (!players) return std::unexpected(std::move(players.error()));
 
   auto stage = events_stage_begin(doc);
@@ -260,7 +259,7 @@ Check validate_candidate_cached(const model::Document& doc, const schema::Contra
   std::vector<promises::Promise> promise_list;
   promise_list.reserve(doc.promises.size());
   for (const json::Value& p : doc.promises) promise_list.push_back(promises::Promise::read(p));
-  QM_CHECK(unique_ids("promise", promise_list, [](const auto& p) -> const std::string& { return p.id; }));
+  QM_CHECK(unique_ids("promise", promise_list, id_of));
   QM_CHECK(promise_kinds(promise_list));
 
   QM_CHECK(glissando_spellings(doc));
