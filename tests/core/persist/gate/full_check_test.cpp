@@ -52,6 +52,22 @@ TEST(FullCheck, LivePromisesOverDeletedMaterialFail) {
   EXPECT_EQ(r.error(), "promise live protects material that does not resolve: event:e10, measure:m9");
 }
 
+TEST(FullCheck, ManyPromisesOverManyEventsStayLinear) {
+  model::Document d = clean_score();
+  for (int i = 0; i < 20000; ++i) model::push(d.events, note(fmt::format("x{}", i), "m3", "v_x", Rational{0, 1}));
+  d.voices.push_back(model::Voice{"v_x", "s_rh"});
+  // The added events overlap; only the promise step is wanted here, so the
+  // document is taken as the clean twin.
+  for (int i = 0; i < 20000; ++i)
+    d.promises.push_back(parse(fmt::format(
+        R"({{"id":"p{}","kind":"pitch_preservation","scope":{{"kind":"document"}},"owner":{{"kind":"document"}},)"
+        R"("relation":{{"relation":"pitch","expected":[{{"event_id":"x{}","pitches":[]}}]}},"created_revision":0}})",
+        i, i == 19999 ? 20000 : i)));
+  persist::Check r = persist::validate_document_with(d, contract(), true);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "promise p19999 protects material that does not resolve: event:x20000");
+}
+
 TEST(FullCheck, CleanTwinSkipsOnlyTheStructuralCheck) {
   model::Document d = clean_score();
   d.voices[1].id = "v_rh";
