@@ -5,6 +5,8 @@
 //   json_probe canonical    canonical text, a newline, its SHA-256 digest
 //   json_probe <Type>       reads that record type and prints its compact JSON
 //   json_probe --paths <Type>  also prints the paths of keys no field takes
+//   json_probe validate     reads a document, prints "ok" or the full check's message
+//   json_probe issues       reads a document, prints its issue report as compact JSON
 // On a reading failure it prints the exact message and exits with status 1.
 
 #include <cstdio>
@@ -15,7 +17,10 @@
 
 #include "json/reader.h"
 #include "json/writer.h"
+#include "model/document_json.h"
 #include "model/probe_registry.h"
+#include "persist/validate.h"
+#include "records/api.h"
 #include "schema/canonical.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +44,28 @@ int main(int argc, char** argv) {
     if (mode == "value") std::cout << json::to_compact(*v) << "\n";
     else if (mode == "pretty") std::cout << json::to_pretty(*v) << "\n";
     else std::cout << schema::canonical_json(*v) << "\n" << schema::canonical_sha256(*v) << "\n";
+    return 0;
+  }
+  if (mode == "validate" || mode == "issues") {
+    auto doc = records::from_json<model::Document>(input);
+    if (!doc) {
+      std::cout << doc.error().to_string() << "\n";
+      return 1;
+    }
+    if (mode == "validate") {
+      persist::Check r = persist::validate_document(*doc);
+      std::cout << (r ? std::string("ok") : r.error()) << "\n";
+      return r ? 0 : 1;
+    }
+    auto schema = schema::ContractSchema::load();
+    if (!schema) {
+      std::cout << schema.error() << "\n";
+      return 1;
+    }
+    json::Array issues;
+    for (const persist::ValidationIssue& issue : persist::validate_candidate_all(*doc, *schema))
+      issues.push_back(persist::ValidationIssue::to_json(issue));
+    std::cout << json::to_compact(json::Value(std::move(issues))) << "\n";
     return 0;
   }
   const records::ProbeEntry* entry = model::find_probe(mode);

@@ -1,0 +1,56 @@
+// The candidate check after a small edit of the synthetic 200,000-event score
+// (40 staves, 400 bars): each iteration changes one note's pitch in a copy of
+// the score, as a command does, and checks the copy. Also the issue report of
+// a clean score, which walks every table once.
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include "persist/validate.h"
+#include "synthetic_score.h"
+
+namespace {
+
+using rational::Rational;
+
+model::Document score() {
+  model::Document d = bench::score_with_bars(bench::kScoreBars);
+  d.assignments.push_back(model::Assignment{"a0", model::Instrument{"instrument_x", "Part", "", {}}, std::nullopt});
+  for (int s = 0; s < bench::kScoreStaves; ++s) bench::add_staff(d, s, "a0");
+  model::extend(d.events,
+                bench::evenly_spaced_events(bench::kScoreStaves, bench::kScoreBars, [](model::Event& e, int, int, int) {
+                  e.pitches.push_back(pitch::Pitch{"C", 5, Rational{0, 1}});
+                }));
+  return d;
+}
+
+const schema::ContractSchema& contract() {
+  static const schema::ContractSchema schema = *schema::ContractSchema::load();
+  return schema;
+}
+
+void BM_CandidateAfterPitchEdit(benchmark::State& state) {
+  const model::Document base = score();
+  if (auto r = persist::validate_candidate_cached(base, contract()); !r) state.SkipWithError(r.error().c_str());
+  int octave = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    model::Document candidate = base;
+    candidate.event_mut("e20_200_3")->pitches[0].octave = 3 + (++octave % 3);
+    state.ResumeTiming();
+    auto r = persist::validate_candidate_cached(candidate, contract());
+    if (!r) state.SkipWithError(r.error().c_str());
+    state.PauseTiming();
+    { model::Document dropped = std::move(candidate); }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CandidateAfterPitchEdit)->Unit(benchmark::kMillisecond);
+
+void BM_IssueReport(benchmark::State& state) {
+  const model::Document d = score();
+  for (auto _ : state) benchmark::DoNotOptimize(persist::validate_candidate_all(d, contract()));
+}
+BENCHMARK(BM_IssueReport)->Unit(benchmark::kMillisecond);
+
+}  // namespace
