@@ -13,7 +13,8 @@
 #include "model/fx_hasher.h"
 #include "receipt_delta/compared_members.h"
 #include "receipt_delta/id_sets.h"
-#include "records/sink.h"
+#include "receipt_delta/json_form.h"
+#include "receipt_delta/same_event.h"
 
 namespace receipt_delta {
 
@@ -49,16 +50,6 @@ static_assert(all_distinct(kRecordTables), "a table is listed twice");
 static_assert(all_distinct(kKeyedMaps), "a map is listed twice");
 
 // ---- JSON forms
-
-// The record as an in-memory JSON value, or nothing when a part of it has no
-// JSON form.
-template <class T>
-std::optional<json::Value> json_form(const T& record) {
-  records::ValueSink sink;
-  records::Codec<T>::write(sink, record);
-  if (!sink.ok()) return std::nullopt;
-  return sink.take();
-}
 
 const std::string* string_id(const json::Value& form) {
   const json::Value* id = form.get("id");
@@ -159,15 +150,6 @@ void compare_keyed_maps(const Document& before, const Document& after, IdSets& s
 }
 
 // ---- the shared events table
-
-bool same_event(const model::SharedEvent& before, const model::SharedEvent& after) {
-  if (same_storage(before, after) || *before == *after) return true;
-  // A difference the JSON form does not show is no change; an event without
-  // a JSON form cannot be shown unchanged.
-  auto b = json_form(*before);
-  auto a = json_form(*after);
-  return b && a && *b == *a;
-}
 
 void compare_events(const model::EventsTable& before_table, const model::EventsTable& after_table, IdSets& sets) {
   if (same_storage(before_table, after_table)) return;
