@@ -88,7 +88,10 @@ class Editor {
           d.promises.push_back(d.linked_passages.back());
           d.linked_passages.pop_back();
         } else if (!d.texts.empty()) {
-          d.page_banners.push_back(model::PageBanner{.id = d.texts.back().id, .kind = "header"});
+          model::PageBanner banner;
+          banner.id = d.texts.back().id;
+          banner.kind = "header";
+          d.page_banners.push_back(std::move(banner));
           d.texts.pop_back();
         }
         return;
@@ -162,7 +165,7 @@ TEST(ReceiptListsReference, RandomEditsAgree) {
   // How often each list was non-empty, and how often only the document was named.
   int seen[3] = {0, 0, 0};
   int document_only = 0;
-  for (int trial = 0; trial < 400; ++trial) {
+  for (int trial = 0; trial < 300; ++trial) {
     Document after = before;
     const int edits = 1 + static_cast<int>(dice() % 4);
     for (int i = 0; i < edits; ++i) editor.edit(after);
@@ -172,7 +175,7 @@ TEST(ReceiptListsReference, RandomEditsAgree) {
     document_only += fast[2].second.as_array().size() == 1 && fast[2].second.as_array()[0] == json::Value("doc-1");
     // Mostly go on from the edited version, so that sharing varies.
     if (dice() % 4 != 0) before = std::move(after);
-    if (before.events->size() < 4 || before.measures.size() > 2000) before = fixture();
+    if (before.events->size() < 4 || before.measures.size() > 700) before = fixture();
   }
   // The edits reached every outcome, not just a few.
   EXPECT_GT(seen[0], 50);

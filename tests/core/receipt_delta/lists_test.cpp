@@ -100,7 +100,10 @@ const std::vector<Case>& cases() {
       {"a record moved to another table under its id",
        [](Document& d) {
          d.texts.clear();
-         d.page_banners.push_back(model::PageBanner{.id = "tx1", .kind = "header"});
+         model::PageBanner banner;
+         banner.id = "tx1";
+         banner.kind = "header";
+         d.page_banners.push_back(std::move(banner));
        },
        "created=[] deleted=[] changed=[tx1]"},
       {"notation of an event added",
