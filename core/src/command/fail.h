@@ -22,6 +22,8 @@ struct Fail {
 
   // The same failure, naming one more object.
   Fail naming(std::string_view object_id) &&;
+
+  friend bool operator==(const Fail&, const Fail&) = default;
 };
 
 struct Applied {

@@ -1,0 +1,60 @@
+// Receipt id lists of a one-note pitch edit on the synthetic 200,000-event
+// score, beside the plain comparison that writes and matches every compared
+// member's JSON (the reference the tests check the lists against).
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include "../tests/support/receipt_lists_reference.h"
+#include "receipt_delta/lists.h"
+#include "synthetic_score.h"
+
+namespace {
+
+// 40 staves of 400 bars, about 12.5 notes and rests per staff and bar.
+model::Document orchestral_score() {
+  model::Document d = bench::score_with_bars(bench::kScoreBars);
+  for (int s = 0; s < bench::kScoreStaves; ++s) {
+    model::Assignment asg;
+    asg.id = fmt::format("a{}", s);
+    asg.instrument.display_name = fmt::format("Instrument {}", s);
+    d.assignments.push_back(asg);
+    bench::add_staff(d, s, asg.id);
+  }
+  static const char* const kSteps[] = {"C", "D", "E", "F", "G", "A", "B"};
+  d.events = model::EventsTable(
+      bench::evenly_spaced_events(bench::kScoreStaves, bench::kScoreBars, [](model::Event& e, int s, int b, int i) {
+        e.kind = (i % 9 == 8) ? "rest" : "note";
+        if (e.kind == "note") e.pitches.push_back(pitch::Pitch{kSteps[(s + b + i) % 7], 3 + (s % 4), {0, 1}});
+      }));
+  return d;
+}
+
+struct Edit {
+  model::Document before = orchestral_score();
+  model::Document after = [this] {
+    model::Document d = before;
+    d.event_mut("e20_200_3")->pitches[0].octave += 1;
+    return d;
+  }();
+};
+
+const Edit& one_note_edit() {
+  static const Edit edit;
+  return edit;
+}
+
+void BM_ReceiptListsOneNoteEdit(benchmark::State& state) {
+  const Edit& edit = one_note_edit();
+  for (auto _ : state) benchmark::DoNotOptimize(receipt_delta::lists(edit.before, edit.after));
+  state.counters["events"] = static_cast<double>(edit.before.events->size());
+}
+BENCHMARK(BM_ReceiptListsOneNoteEdit)->Unit(benchmark::kMicrosecond);
+
+void BM_ReceiptListsOneNoteEditNaive(benchmark::State& state) {
+  const Edit& edit = one_note_edit();
+  for (auto _ : state) benchmark::DoNotOptimize(receipt_lists_reference::lists(edit.before, edit.after));
+}
+BENCHMARK(BM_ReceiptListsOneNoteEditNaive)->Unit(benchmark::kMillisecond);
+
+}  // namespace
