@@ -26,7 +26,10 @@ SoundingPitchKey sounding_key(const pitch::Pitch& p) {
   const pitch::Pitch reduced{p.step, p.octave, rational::Rational{n, d}};
   if (const auto value = pitch::Pitch::chromatic_value(reduced)) {
     // At most about 2^35 in magnitude: exact in 64 bits.
-    return SoundingPitchKey{.form = SoundingPitchKey::Form::Sounding, .sounding = static_cast<std::int64_t>(*value)};
+    SoundingPitchKey key;
+    key.form = SoundingPitchKey::Form::Sounding;
+    key.sounding = static_cast<std::int64_t>(*value);
+    return key;
   }
   return SoundingPitchKey{.form = SoundingPitchKey::Form::Written,
                           .step = p.step,
