@@ -1,5 +1,6 @@
 // The keys a tie's pitches are counted under, and the sets that refuse a
 // second tie on the same pitch of the same note.
+#include <algorithm>
 #include <functional>
 
 #include "model/event_notation.h"
@@ -92,13 +93,19 @@ bool TieEndpoints::add_pair(std::string_view from, std::string_view to) { return
 
 bool TieEndpoints::add_keys(std::string_view from, std::string_view to, std::span<const pitch::Pitch> pitches) {
   if (pitches.empty()) return from_.insert({from, unpitched_key()}).second && to_.insert({to, unpitched_key()}).second;
-  std::unordered_set<SoundingPitchKey, SoundingPitchKeyHash> keys;
+  // A repeated pitch of one tie counts once: ordinary chords are deduplicated
+  // by scanning, large ones through a set.
+  std::vector<SoundingPitchKey> keys;
   keys.reserve(pitches.size());
+  std::unordered_set<SoundingPitchKey, SoundingPitchKeyHash> seen;
   for (const auto& p : pitches) {
-    const SoundingPitchKey key = sounding_key(p);
-    if (!keys.insert(key).second) continue;  // a repeated pitch of one tie counts once
-    if (!from_.insert({from, key}).second || !to_.insert({to, key}).second) return false;
+    SoundingPitchKey key = sounding_key(p);
+    const bool repeated = pitches.size() <= kScanLimit ? std::find(keys.begin(), keys.end(), key) != keys.end()
+                                                       : !seen.insert(key).second;
+    if (!repeated) keys.push_back(key);
   }
+  for (const auto& key : keys)
+    if (!from_.insert({from, key}).second || !to_.insert({to, key}).second) return false;
   return true;
 }
 
