@@ -27,6 +27,15 @@ Document base() {
   return d;
 }
 
+// base() with a grace gr tied into its principal p (B5, m2 beat 2).
+Document with_sustain_tie() {
+  Document d = base();
+  add(d, {note("p", "m2", "v1", R(1, 4), {P("B", 5)}), grace("gr", "m2", "v1", R(1, 4), {P("B", 5)})});
+  d.event_zudadava["gr"].grace.emplace().anchor_event_id = "p";
+  d.sustain_ties.push_back({"s1", model::SustainTieKind::GraceToPrincipal, "gr", "p", {}});
+  return d;
+}
+
 // What the events stage leaves after checking `after` next after `before`.
 void report_edit(const Document& before, const Document& after, std::vector<std::string> touched) {
   persist::ties_delta_slot() = persist::TiesDelta{before.events.weak(), after.events.weak(), std::move(touched)};
@@ -171,22 +180,17 @@ TEST_F(CachedTies, FailureLeavesTheSnapshot) {
 }
 
 TEST_F(CachedTies, SustainTiesMakeTheDeltaRunTheFullCheck) {
-  Document s = base();
-  s.sustain_ties.push_back({"s1", model::SustainTieKind::ArpeggioHold, "y", "v", {}});
-  add(s, {note("u", "m2", "v1", R(1, 4), {P("B", 5)})});
+  const Document s = with_sustain_tie();
   ASSERT_EQ(outcome(persist::validate_ties(s)), "");
   Document b = s;
-  b.event_mut("v")->pitches = {P("A", 5)};  // breaks s1, reported as touching u only
-  report_edit(s, b, {"u"});
+  b.event_mut("p")->pitches = {P("A", 5)};  // breaks s1, reported as touching v only
+  report_edit(s, b, {"v"});
   EXPECT_EQ(outcome(persist::validate_ties(b)), "sustain tie s1 (held pitches do not match endpoints)");
   EXPECT_EQ(new_hits(), 1u);
 }
 
 TEST_F(CachedTies, SnapshotDoesNotHideChangedGraceRecordsOrAlignments) {
-  Document g = base();
-  add(g, {note("p", "m2", "v1", R(1, 4), {P("C", 5)}), grace("gr", "m2", "v1", R(1, 4), {P("C", 5)})});
-  g.event_zudadava["gr"].grace.emplace().anchor_event_id = "p";
-  g.sustain_ties.push_back({"s1", model::SustainTieKind::GraceToPrincipal, "gr", "p", {}});
+  const Document g = with_sustain_tie();
   ASSERT_EQ(outcome(persist::validate_ties(g)), "");
   Document after = g;  // same events table
   after.event_zudadava["gr"].grace->after = true;
@@ -218,11 +222,8 @@ TEST(CachedTiesDifferential, AgreesWithTheFullCheck) {
     std::mt19937 rng(seed);
     const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
     persist::ties_delta_slot().reset();
-    Document good = base();
-    if (seed % 2 == 0) {
-      add(good, {note("u", "m2", "v1", R(1, 4), {P("B", 5)})});
-      good.sustain_ties.push_back({"s1", model::SustainTieKind::ArpeggioHold, "y", "v", {}});
-    }
+    Document good = seed % 2 == 0 ? with_sustain_tie() : base();
+    ASSERT_EQ(outcome(persist::validate_ties(good)), "");
     Document checked = good;
     const std::uint64_t start = persist::ties_delta_hits();
     for (int step = 0; step < 40; ++step) {
