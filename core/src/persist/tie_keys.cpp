@@ -89,6 +89,12 @@ bool same_unpitched_display(const model::Document& doc, std::string_view a, std:
   return *da == *db;
 }
 
+void TieEndpoints::reserve(std::size_t ties) {
+  pairs_.reserve(ties);
+  from_.reserve(ties);
+  to_.reserve(ties);
+}
+
 bool TieEndpoints::add_pair(std::string_view from, std::string_view to) { return pairs_.emplace(from, to).second; }
 
 bool TieEndpoints::add_keys(std::string_view from, std::string_view to, std::span<const pitch::Pitch> pitches) {

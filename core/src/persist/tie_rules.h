@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include <absl/container/flat_hash_map.h>
+#include <absl/container/flat_hash_set.h>
+
 #include "model/document.h"
 #include "persist/check.h"
 #include "persist/ties.h"
@@ -99,13 +102,21 @@ std::expected<bool, std::string> check_tie_with(const model::Document& doc, std:
   return *meets;
 }
 
+// Identity views hashed by the standard hash: the system's absl has its own
+// string_view type.
+struct ViewHash {
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 // Every event identity to its first event.
-using EventIndex = std::unordered_map<std::string_view, const model::Event*>;
+using EventIndex = absl::flat_hash_map<std::string_view, const model::Event*, ViewHash>;
 EventIndex index_events(const model::Document& doc);
 
 // (from, to) pairs and (endpoint, key) pairs already taken by a tie.
 class TieEndpoints {
  public:
+  // Room for this many ties of one pitch each.
+  void reserve(std::size_t ties);
   // False when the pair is already there.
   bool add_pair(std::string_view from, std::string_view to);
   // The counted pitches (an empty list: the unpitched key), each key once per
@@ -124,8 +135,8 @@ class TieEndpoints {
   struct PairHash {
     std::size_t operator()(const std::pair<std::string_view, std::string_view>& p) const;
   };
-  std::unordered_set<std::pair<std::string_view, std::string_view>, PairHash> pairs_;
-  std::unordered_set<EndKey, EndKeyHash> from_, to_;
+  absl::flat_hash_set<std::pair<std::string_view, std::string_view>, PairHash> pairs_;
+  absl::flat_hash_set<EndKey, EndKeyHash> from_, to_;
 };
 
 // Sustain ties, in order, sharing the ordinary ties' endpoint sets.

@@ -45,6 +45,7 @@ Check validate_ties_uncached(const model::Document& doc) {
   const EventIndex events = index_events(doc);
   const PartIndex parts = PartIndex::build(doc);
   TieEndpoints endpoints;
+  endpoints.reserve(doc.ties.size() + doc.sustain_ties.size());
   if (auto checked = validate_ordinary_ties(doc, events, parts, endpoints); !checked) return checked;
   if (auto checked = validate_sustain_ties(doc, events, parts, endpoints); !checked) return checked;
   if (auto checked = validate_barline_marks(doc); !checked) return checked;
