@@ -29,6 +29,15 @@ bool leading_grace_record(const model::Document& doc, const model::Event& e) {
   return g && !g->after;
 }
 
+// The listed pitches, or else all pitches of both notes (unpitched notes:
+// the same drawn position).
+bool held_pitches_fit(const model::Document& doc, const model::SustainTie& tie, const model::Event& from,
+                      const model::Event& to) {
+  if (!tie.pitches.empty()) return held_pitches_match(tie.pitches, from.pitches, to.pitches);
+  if (!same_sounding_lists(from.pitches, to.pitches)) return false;
+  return !from.pitches.empty() || same_unpitched_display(doc, from.id, to.id);
+}
+
 Check check_kind(const model::Document& doc, const model::SustainTie& tie, const model::Event& from,
                  const model::Event& to, Rational from_time, Rational to_time, ArpeggioTiling& tiling) {
   using Kind = model::SustainTieKind;
@@ -88,12 +97,7 @@ Check validate_sustain_ties(const model::Document& doc, const EventIndex& events
     if (from == to || from->kind != "note" || to->kind != "note") return fault(tie, "must join two distinct notes");
     if (!same_part(parts, *from, *to)) return fault(tie, "endpoints must belong to the same part");
 
-    const bool held_ok = !tie.pitches.empty() ? held_pitches_match(tie.pitches, from->pitches, to->pitches)
-                         : !same_sounding_lists(from->pitches, to->pitches) ? false
-                         : !from->pitches.empty() || !to->pitches.empty()
-                             ? true
-                             : same_unpitched_display(doc, from->id, to->id);
-    if (!held_ok) return fault(tie, "held pitches do not match endpoints");
+    if (!held_pitches_fit(doc, tie, *from, *to)) return fault(tie, "held pitches do not match endpoints");
 
     if (!endpoints.add_pair(tie.from_event, tie.to_event)) return fault(tie, "duplicate or branching tie pair");
     const auto& counted = tie.pitches.empty() ? from->pitches : tie.pitches;

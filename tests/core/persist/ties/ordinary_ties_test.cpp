@@ -188,3 +188,25 @@ TEST(CheckTie, VoicePartMapDecidesThePart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hostile sizes give the first fault without a crash or a quadratic walk.
+TEST(HostileTies, ManyEventsOneIdAndHugeChords) {
+  Document d = score();
+  std::vector<pitch::Pitch> chord;
+  for (int i = 0; i < 60000; ++i) chord.push_back(P(std::string(1, static_cast<char>('A' + i % 7)), i / 7));
+  model::Event big = note("x", "m1", "v1", R(0), chord);
+  model::Event next = note("y", "m1", "v1", R(1, 4), chord);
+  add(d, {big, next});
+  for (int i = 0; i < 100000; ++i) add(d, {note("same", "m1", "v2", R(0), {P("C", 5)})});
+  d.tie_pitches["t1"] = chord;
+  d.ties = {{"t1", "x", "y"}, {"t2", "same", "same"}};
+  d.sustain_ties.push_back({"s", model::SustainTieKind::ArpeggioHold, "same", "same", {}});
+  EXPECT_EQ(outcome(persist::validate_ties_uncached(d)),
+            "tie t2 must join adjacent equal pitches on one staff without branching");
+  d.ties.pop_back();
+  EXPECT_EQ(outcome(persist::validate_ties_uncached(d)), "sustain tie s (must join two distinct notes)");
+}
+
+}  // namespace
