@@ -15,10 +15,11 @@ Check validate_ordinary_ties(const model::Document& doc, const EventIndex& event
     const auto from = events.find(tie.from_event);
     const auto to = events.find(tie.to_event);
     if (from == events.end() || to == events.end()) return std::unexpected(missing_anchor_message(tie.id));
-    const auto valid = check_tie_with(doc, tie.id, *from->second, *to->second,
-                                      [&](const model::Event& a, const model::Event& b) { return same_part(parts, a, b); });
+    const auto in_one_part = [&](const model::Event& a, const model::Event& b) { return same_part(parts, a, b); };
+    const auto valid = check_tie_with(doc, tie.id, *from->second, *to->second, in_one_part);
     if (!valid) return std::unexpected(valid.error());
-    if (!*valid || !endpoints.add_pair(tie.from_event, tie.to_event)) return std::unexpected(invalid_tie_message(tie.id));
+    if (!*valid || !endpoints.add_pair(tie.from_event, tie.to_event))
+      return std::unexpected(invalid_tie_message(tie.id));
     const auto listed = doc.tie_pitches.find(tie.id);
     const auto& counted = listed != doc.tie_pitches.end() ? listed->second : from->second->pitches;
     if (!endpoints.add_keys(tie.from_event, tie.to_event, counted)) return std::unexpected(invalid_tie_message(tie.id));
