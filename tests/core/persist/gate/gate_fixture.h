@@ -23,7 +23,14 @@ inline const schema::ContractSchema& contract() {
   return schema;
 }
 
-inline model::Document clean_score() { return document_fixture::small_score(); }
+// The model tests' score ties C5 to D5; the tie check refuses that, so here
+// the tied note repeats its pitch.
+inline model::Document clean_score() {
+  model::Document d = document_fixture::small_score();
+  for (model::SharedEvent& e : d.events.write())
+    if (e->id == "e11") e.write().pitches = {pitch::Pitch{"C", 5, Rational{0, 1}}};
+  return d;
+}
 
 inline json::Value parse(std::string_view text) {
   auto v = json::parse(text);
