@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/ensemble_lookups.h"
+#include "model/measure_clock.h"
 #include "model/pitch_lookups.h"
 
 namespace command {
@@ -57,6 +58,11 @@ std::expected<TieChain, Fail> tab_pitch_chain(const model::Document& doc, std::s
     return std::unexpected(fail("missing_target", fmt::format("event {} has no pitch {}", event_id, index)));
   TieChain chain{PitchRow{start->id, index}};
   if (doc.ties.empty()) return chain;
+
+  // Instrument changes are found by score time: without a clock each lookup
+  // would walk the bars, once per tied note.
+  std::optional<model::MeasureClockScope> clock;
+  if (!doc.time_scoped_assignments.empty() && !model::installed_clock(doc)) clock.emplace(model::measure_clock_scope(doc));
 
   const pitch::Pitch& reference = start->pitches[index];
   const auto start_transposition = transposition_of(doc, *start);
