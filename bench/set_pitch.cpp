@@ -3,11 +3,11 @@
 // chain). The walk, the tie-list rewrite and the writes are meant to stay
 // linear in the chain's length.
 
-#include <benchmark/benchmark.h>
+#include "command/set_pitch.h"
 
+#include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include "command/set_pitch.h"
 #include "json/reader.h"
 #include "synthetic_score.h"
 
@@ -37,8 +37,8 @@ model::Document tied_chain(int notes, Ties kind) {
     if (listed) d.tie_pitches[id] = {pitch::Pitch{"C", 5, {0, 1}}};
   }
   if (kind == Ties::AcrossInstrumentChange)  // the same guitar again, so the chain goes on through it
-    d.time_scoped_assignments.push_back(
-        model::TimeScopedAssignment{"change", "a1", guitar.instrument, model::Anchor{fmt::format("n{}", notes - 1), "start"}});
+    d.time_scoped_assignments.push_back(model::TimeScopedAssignment{
+        "change", "a1", guitar.instrument, model::Anchor{fmt::format("n{}", notes - 1), "start"}});
   return d;
 }
 
@@ -67,7 +67,11 @@ void BM_SetPitchWholeChordTies(benchmark::State& state) { run(state, Ties::Whole
 void BM_SetPitchListedTies(benchmark::State& state) { run(state, Ties::Listed); }
 void BM_SetPitchAcrossInstrumentChange(benchmark::State& state) { run(state, Ties::AcrossInstrumentChange); }
 
-BENCHMARK(BM_SetPitchWholeChordTies)->RangeMultiplier(8)->Range(512, 262144)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetPitchWholeChordTies)
+    ->RangeMultiplier(8)
+    ->Range(512, 262144)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetPitchListedTies)->RangeMultiplier(8)->Range(512, 262144)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetPitchAcrossInstrumentChange)
     ->RangeMultiplier(8)

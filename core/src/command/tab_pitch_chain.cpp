@@ -62,14 +62,15 @@ std::expected<TieChain, Fail> tab_pitch_chain(const model::Document& doc, std::s
   // Instrument changes are found by score time: without a clock each lookup
   // would walk the bars, once per tied note.
   std::optional<model::MeasureClockScope> clock;
-  if (!doc.time_scoped_assignments.empty() && !model::installed_clock(doc)) clock.emplace(model::measure_clock_scope(doc));
+  if (!doc.time_scoped_assignments.empty() && !model::installed_clock(doc))
+    clock.emplace(model::measure_clock_scope(doc));
 
   const pitch::Pitch& reference = start->pitches[index];
   const auto start_transposition = transposition_of(doc, *start);
   const TieIndex ties(doc);
   const auto broken = [&] {
-    return std::unexpected(fail("invalid_relation",
-                                fmt::format("tie chain at {} is outside the supported relation contract", event_id)));
+    return std::unexpected(
+        fail("invalid_relation", fmt::format("tie chain at {} is outside the supported relation contract", event_id)));
   };
 
   std::unordered_set<std::string_view> in_chain{start->id};
@@ -93,8 +94,10 @@ std::expected<TieChain, Fail> tab_pitch_chain(const model::Document& doc, std::s
         bool unison = false;
         for (std::uint64_t k = 0; k < other->pitches.size(); ++k) {
           if (!model::pitches_same_sounding(other->pitches[k], reference)) continue;
-          if (row) unison = true;
-          else row = k;
+          if (row)
+            unison = true;
+          else
+            row = k;
         }
         if (!row) return broken();
         if (unison)

@@ -3,12 +3,12 @@
 // (bars m1 and m2, quarter notes e10..e13 and e20..e23 on C5 D5 E5 F5 in
 // voice v1), with helpers for ties, tie pitch lists and commands.
 
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
-#include <gtest/gtest.h>
 
 #include "command/fail.h"
 #include "core/model/notation_checks/fixture.h"
@@ -45,8 +45,9 @@ inline json::Value parsed(std::string_view text) {
 
 // {"pitch_id": id, "pitch": {"step", "octave", "alter"}}
 inline json::Value set_pitch_command(std::string_view pitch_id, std::string_view step, int octave, int alter = 0) {
-  return parsed(fmt::format(R"({{"type":"set_pitch","pitch_id":"{}","pitch":{{"step":"{}","octave":{},"alter":{{"n":{},"d":1}}}}}})",
-                            pitch_id, step, octave, alter));
+  return parsed(fmt::format(
+      R"({{"type":"set_pitch","pitch_id":"{}","pitch":{{"step":"{}","octave":{},"alter":{{"n":{},"d":1}}}}}})",
+      pitch_id, step, octave, alter));
 }
 
 inline json::Value choice(std::string event_id, std::uint64_t index, std::uint64_t string, std::uint64_t fret) {
@@ -70,7 +71,8 @@ struct Answer {
 };
 
 inline Answer answer_of(const command::Outcome& outcome) {
-  if (const auto* applied = std::get_if<command::Applied>(&outcome)) return {applied->status, "", "", applied->affected_ids, {}};
+  if (const auto* applied = std::get_if<command::Applied>(&outcome))
+    return {applied->status, "", "", applied->affected_ids, {}};
   const auto& f = std::get<command::Fail>(outcome);
   return {f.status, f.code, f.message, {}, f.choices};
 }

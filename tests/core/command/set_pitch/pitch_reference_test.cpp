@@ -1,11 +1,12 @@
 // Pitch references: split at the last "_p", a strict decimal row index, and
 // exactly one event with that id holding the row.
 
+#include "command/pitch_reference.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "command/pitch_reference.h"
 #include "fixture.h"
 
 namespace {

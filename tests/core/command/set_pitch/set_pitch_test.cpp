@@ -1,13 +1,15 @@
 // The set_pitch command: the row and its tie chain get the new pitch, tie
 // pitch lists and tablature frets follow, and refusals carry exact texts.
 
+#include "command/set_pitch.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
 
-#include "command/set_pitch.h"
 #include "fixture.h"
+#include "json/writer.h"
 #include "pitch/pitch_json.h"
 #include "records/api.h"
 
@@ -60,8 +62,8 @@ void tied_tab_notes(Document& d) {
 
 // C4 seen from each lower string of the guitar: strings 2 to 6.
 std::vector<json::Value> c4_choices(const std::string& event_id) {
-  return {choice(event_id, 0, 2, 1), choice(event_id, 0, 3, 5), choice(event_id, 0, 4, 10),
-          choice(event_id, 0, 5, 15), choice(event_id, 0, 6, 20)};
+  return {choice(event_id, 0, 2, 1), choice(event_id, 0, 3, 5), choice(event_id, 0, 4, 10), choice(event_id, 0, 5, 15),
+          choice(event_id, 0, 6, 20)};
 }
 
 std::vector<json::Value> concat(std::vector<json::Value> a, const std::vector<json::Value>& b) {
@@ -173,6 +175,16 @@ INSTANTIATE_TEST_SUITE_P(
                      refused("invalid_relation", "pitch on event e13 member 0 cannot be played on fixed string 1",
                              concat(c4_choices("e20"), c4_choices("e13")))}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SetPitchTab, ChoiceObjectsAreWrittenWithSortedKeys) {
+  Document d = notation_fixture::tab_score();
+  tab_position(d, "e10", 0, 1, 8);
+  const auto outcome = command::set_pitch(d, set_pitch_command("e10_p0", "C", 4));
+  ASSERT_TRUE(std::holds_alternative<command::Fail>(outcome));
+  const auto& choices = std::get<command::Fail>(outcome).choices;
+  ASSERT_FALSE(choices.empty());
+  EXPECT_EQ(json::to_compact(choices[0]), R"({"event_id":"e10","fret":1,"pitch_index":0,"string":2})");
+}
 
 TEST(SetPitchTab, NoteWithoutStoredPositionIsApplied) {
   Document d = notation_fixture::tab_score();

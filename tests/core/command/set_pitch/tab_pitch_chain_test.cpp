@@ -1,12 +1,13 @@
 // Tie chains of one pitch row: which rows are followed, in what order, and
 // the refusals for broken, ambiguous and instrument-changing chains.
 
+#include "command/tab_pitch_chain.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
 
-#include "command/tab_pitch_chain.h"
 #include "core/model/lookups_pitch/fixture.h"
 #include "fixture.h"
 
@@ -66,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                     tie(d, "t1", "e10", "e11");
                     tie(d, "t2", "e11", "e12");
                   },
-                  "e11", 0, {{"e11", 0}, {"e10", 0}, {"e12", 0}}},
+                  "e11",
+                  0,
+                  {{"e11", 0}, {"e10", 0}, {"e12", 0}}},
         ChainCase{"walks_on_through_the_last_found_note",
                   [](Document& d) {
                     three_c5(d);
@@ -75,28 +78,36 @@ INSTANTIATE_TEST_SUITE_P(
                     tie(d, "t2", "e10", "e12");
                     tie(d, "t3", "e11", "e13");
                   },
-                  "e10", 0, {{"e10", 0}, {"e11", 0}, {"e12", 0}, {"e13", 0}}},
+                  "e10",
+                  0,
+                  {{"e10", 0}, {"e11", 0}, {"e12", 0}, {"e13", 0}}},
         ChainCase{"chord_row_found_by_sound",
                   [](Document& d) {
                     set_pitches(d, "e10", {P("C", 5), P("E", 5, 1)});
                     set_pitches(d, "e11", {P("F", 5), P("C", 5)});
                     tie(d, "t1", "e10", "e11");
                   },
-                  "e10", 1, {{"e10", 1}, {"e11", 0}}},
+                  "e10",
+                  1,
+                  {{"e10", 1}, {"e11", 0}}},
         ChainCase{"list_without_the_pitch_is_not_followed",
                   [](Document& d) {
                     set_pitches(d, "e10", {P("C", 5), P("E", 5)});
                     set_pitches(d, "e11", {P("C", 5), P("E", 5)});
                     tie_listing(d, "t1", "e10", "e11", {P("E", 5)});
                   },
-                  "e10", 0, {{"e10", 0}}},
+                  "e10",
+                  0,
+                  {{"e10", 0}}},
         ChainCase{"list_with_an_enharmonic_of_the_pitch_is_followed",
                   [](Document& d) {
                     set_pitches(d, "e10", {P("G", 5, 1)});
                     set_pitches(d, "e11", {P("A", 5, -1)});
                     tie_listing(d, "t1", "e10", "e11", {P("A", 5, -1)});
                   },
-                  "e10", 0, {{"e10", 0}, {"e11", 0}}},
+                  "e10",
+                  0,
+                  {{"e10", 0}, {"e11", 0}}},
         ChainCase{"tie_to_itself", [](Document& d) { tie(d, "t1", "e10", "e10"); }, "e10", 0, {{"e10", 0}}},
         ChainCase{"cycle",
                   [](Document& d) {
@@ -104,41 +115,67 @@ INSTANTIATE_TEST_SUITE_P(
                     tie(d, "t1", "e10", "e11");
                     tie(d, "t2", "e11", "e10");
                   },
-                  "e10", 0, {{"e10", 0}, {"e11", 0}}},
+                  "e10",
+                  0,
+                  {{"e10", 0}, {"e11", 0}}},
         ChainCase{"notes_without_instrument_pass",
                   [](Document& d) {
                     three_c5(d);
                     d.assignments.clear();
                     tie(d, "t1", "e10", "e11");
                   },
-                  "e10", 0, {{"e10", 0}, {"e11", 0}}},
+                  "e10",
+                  0,
+                  {{"e10", 0}, {"e11", 0}}},
         ChainCase{"missing_event", [](Document&) {}, "nope", 0, {}, "missing_target", "event nope does not exist"},
         ChainCase{"missing_row", [](Document&) {}, "e10", 1, {}, "missing_target", "event e10 has no pitch 1"},
-        ChainCase{"tie_to_a_missing_note", [](Document& d) { tie(d, "t1", "e10", "gone"); }, "e10", 0, {},
-                  "invalid_relation", kOutside},
-        ChainCase{"tied_note_lacks_the_pitch", [](Document& d) { tie(d, "t1", "e10", "e11"); }, "e10", 0, {},
-                  "invalid_relation", kOutside},
+        ChainCase{"tie_to_a_missing_note",
+                  [](Document& d) { tie(d, "t1", "e10", "gone"); },
+                  "e10",
+                  0,
+                  {},
+                  "invalid_relation",
+                  kOutside},
+        ChainCase{"tied_note_lacks_the_pitch",
+                  [](Document& d) { tie(d, "t1", "e10", "e11"); },
+                  "e10",
+                  0,
+                  {},
+                  "invalid_relation",
+                  kOutside},
         ChainCase{"broken_further_on_names_the_start",
                   [](Document& d) {
                     set_pitches(d, "e11", {P("C", 5)});
                     tie(d, "t1", "e10", "e11");
                     tie(d, "t2", "e11", "e12");
                   },
-                  "e10", 0, {}, "invalid_relation", kOutside},
+                  "e10",
+                  0,
+                  {},
+                  "invalid_relation",
+                  kOutside},
         ChainCase{"unison_in_the_tied_chord",
                   [](Document& d) {
                     set_pitches(d, "e10", {P("C", 5, 1)});
                     set_pitches(d, "e11", {P("C", 5, 1), P("D", 5, -1)});
                     tie(d, "t1", "e10", "e11");
                   },
-                  "e10", 0, {}, "unsupported_construct", "tie chain at e11 holds a unison; the tied member is ambiguous"},
+                  "e10",
+                  0,
+                  {},
+                  "unsupported_construct",
+                  "tie chain at e11 holds a unison; the tied member is ambiguous"},
         ChainCase{"only_one_note_has_an_instrument",
                   [](Document& d) {
                     three_c5(d);
                     d.event_mut("e11")->voice_id = "v_nowhere";
                     tie(d, "t1", "e10", "e11");
                   },
-                  "e10", 0, {}, "unsupported_construct", "tab tie chain changes instrument at e11"}),
+                  "e10",
+                  0,
+                  {},
+                  "unsupported_construct",
+                  "tab tie chain changes instrument at e11"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TabPitchChainInstruments, TieAcrossAChangeOfTranspositionIsRefused) {
