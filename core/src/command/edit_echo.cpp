@@ -161,4 +161,15 @@ std::optional<json::Value> build_edit_echo(const model::Document& before, const 
   return json::Value(std::move(echo));
 }
 
+void settle_edit_echo(const model::Document& before, const model::Document& after, const json::Value& result,
+                      const json::Value& envelope) {
+  EDIT_ECHO.reset();
+  const json::Value* status = result.get("status");
+  const json::Value* mode = envelope.get("mode");
+  if (!status || !status->is_string() || status->as_string() != "applied") return;
+  if (!mode || !mode->is_string() || mode->as_string() != "apply") return;
+  if (!echoes_pitch_edit(command_type(envelope))) return;
+  EDIT_ECHO = build_edit_echo(before, after, result, envelope);
+}
+
 }  // namespace command

@@ -27,4 +27,9 @@ bool echoes_pitch_edit(std::string_view command_type);
 std::optional<json::Value> build_edit_echo(const model::Document& before, const model::Document& after,
                                            const json::Value& result, const json::Value& envelope);
 
+// The dispatch's part: the echo of an applied command of mode "apply" and an
+// echoed type goes into EDIT_ECHO; anything else leaves the slot empty.
+void settle_edit_echo(const model::Document& before, const model::Document& after, const json::Value& result,
+                      const json::Value& envelope);
+
 }  // namespace command

@@ -6,20 +6,13 @@
 #include <set>
 
 #include "json/error.h"
+#include "model/unicode_text.h"
 
 namespace command {
 
 namespace {
 
 constexpr std::string_view kNoText = "a waiting question has no text to show the user";
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // The question text: the entry itself, else its `text`, else its `question`.
 const std::string* question_text(const json::Value& entry) {
@@ -55,7 +48,7 @@ std::expected<json::Value, std::string> needs_choice_entry(const json::Value& en
                                                            json::Value unblocks_step) {
   const std::string* raw = question_text(entry);
   if (!raw) return std::unexpected(std::string(kNoText));
-  const std::string_view text = trim(*raw);
+  const std::string_view text = model::trim_unicode_space(*raw);
   if (text.empty()) return std::unexpected(std::string(kNoText));
 
   json::Object o;

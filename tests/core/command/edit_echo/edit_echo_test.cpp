@@ -151,6 +151,32 @@ TEST(EditEcho, WalksStopOnceEveryWantedEventIsFound) {
   EXPECT_EQ(command::edit_echo_events_visited() - start, 2u);
 }
 
+TEST(EditEcho, OnlyAppliedEchoedEditsFillTheThreadSlot) {
+  const model::Document before = document_fixture::small_score();
+  model::Document after = before;
+  set_pitches(after, "e10", {p("D", 5)});
+  struct Case {
+    const char* status;
+    const char* mode;
+    const char* type;
+    bool echo;
+  };
+  const Case cases[] = {
+      {"applied", "apply", "set_pitch", true},        {"rejected", "apply", "set_pitch", false},
+      {"preview", "preview", "set_pitch", false},     {"applied", "preview", "set_pitch", false},
+      {"applied", "apply", "respell_enharmonic", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.status << " " << c.mode << " " << c.type);
+    command::EDIT_ECHO = json::Value("left over");
+    const json::Value result = command::result_ok("c1", c.status, 0, 1, {"e10"});
+    const json::Value env =
+        *json::parse(std::string(R"({"mode":")") + c.mode + R"(","command":{"type":")" + c.type + R"("}})");
+    command::settle_edit_echo(before, after, result, env);
+    EXPECT_EQ(command::EDIT_ECHO.has_value(), c.echo);
+  }
+}
+
 TEST(EditEcho, EchoedCommandTypes) {
   for (std::string_view t : {"transpose_events", "invert_chords", "set_pitch", "transpose", "shift_pitch_steps"}) {
     EXPECT_TRUE(command::echoes_pitch_edit(t)) << t;

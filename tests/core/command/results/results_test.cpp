@@ -121,6 +121,8 @@ TEST(NeedsChoiceEntry, QuestionTextSources) {
   const Case cases[] = {
       {R"("  Which voice?  ")", "Which voice?"},
       {R"("   ")", nullptr},
+      {"\"\u00a0Which bar?\u3000\"", "Which bar?"},
+      {"\"\u2003\"", nullptr},
       {R"({"text":" Keep? "})", "Keep?"},
       {R"({"text":3,"question":"Real question"})", nullptr},
       {R"({"text":null,"question":"Real question"})", nullptr},
