@@ -124,7 +124,7 @@ Outcome task_transition(model::Document& document, const json::Value& command, c
       return fail("schema_invalid", std::string_view("remote_request_timed_out needs request_transmitted"));
     }
     if (auto refused = prompt_task::remote_request_timed_out(copy, transmitted->as_bool(), updated_utc)) {
-      return fail("invalid_relation", std::move(*refused));
+      return fail("invalid_relation", std::move(refused->message));
     }
     *stored = std::move(copy);
     return Applied{"applied", {task_id}};
@@ -136,7 +136,7 @@ Outcome task_transition(model::Document& document, const json::Value& command, c
 
   if (names_state(copy.state, "Unknown-outcome") && names_state(to, "Running")) {
     if (auto refused = prompt_task::reconciled_for_resend(copy, command.get("reconciliation"), updated_utc)) {
-      return fail("invalid_relation", std::move(*refused));
+      return fail("invalid_relation", std::move(refused->message));
     }
   }
 

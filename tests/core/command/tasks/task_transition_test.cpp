@@ -190,10 +190,29 @@ TEST_F(TaskTransition, MissingExpectedStateVersion) {
 
 TEST_F(TaskTransition, TimeoutMovesToUnknownOutcome) {
   command::Outcome out = command::task_transition(
-      doc, command("remote_request_timed_out", "unknown_outcome", R"("request_transmitted":false)"), schema);
+      doc, command("remote_request_timed_out", "unknown_outcome", R"("request_transmitted":true)"), schema);
   ASSERT_TRUE(std::holds_alternative<command::Applied>(out));
   EXPECT_EQ(doc.tasks.front().state, "Unknown-outcome");
   EXPECT_EQ(doc.tasks.front().state_version, 4u);
+}
+
+TEST_F(TaskTransition, TimeoutOfAnUntransmittedRequestIsRefused) {
+  const command::Fail f =
+      refused(command("remote_request_timed_out", "Unknown-outcome", R"("request_transmitted":false)"));
+  EXPECT_EQ(f.code, "invalid_relation");
+  EXPECT_FALSE(f.message.empty());
+}
+
+TEST_F(TaskTransition, ResendFromUnknownOutcomeNeedsAReconciliation) {
+  doc.tasks.front().state = "Unknown-outcome";
+  const command::Fail f = refused(command("resend", "Running"));
+  EXPECT_EQ(f.code, "invalid_relation");
+  EXPECT_EQ(f.message, "no reconciliation result was supplied");
+
+  command::Outcome out = command::task_transition(
+      doc, command("resend", "running", R"("reconciliation":{"service_outcome":"not_received"})"), schema);
+  ASSERT_TRUE(std::holds_alternative<command::Applied>(out));
+  EXPECT_EQ(doc.tasks.front().state, "Running");
 }
 
 TEST_F(TaskTransition, ListsGrowWithoutRepeatsAndNullClearsTheError) {
