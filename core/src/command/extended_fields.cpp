@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "command/vocabulary.h"
 
@@ -30,21 +28,22 @@ std::optional<std::string> stranger_member(const json::Value& command, const Ext
   return std::nullopt;
 }
 
-std::vector<std::pair<std::string, const json::Value*>> nested_commands(const json::Value& command,
-                                                                        std::string_view type) {
-  std::vector<std::pair<std::string, const json::Value*>> out;
-  if (type == "command_batch" || type == "apply_marking_proposals") {
-    const json::Value* commands = command.get("commands");
-    if (commands && commands->is_array()) {
-      const json::Array& items = commands->as_array();
-      out.reserve(items.size());
-      for (std::size_t i = 0; i < items.size(); ++i) out.emplace_back(fmt::format("batch child {}", i + 1), &items[i]);
+bool is_batch(std::string_view type) { return type == "command_batch" || type == "apply_marking_proposals"; }
+
+bool has_nested_edit(std::string_view type) {
+  return type == "edit_concert_view" || type == "edit_with_returns" || type == "edit_projection_source" ||
+         type == "create_variant_and_edit";
+}
+
+std::optional<std::string> check_nested(std::string_view outer_type, const json::Value& nested,
+                                        const schema::ContractSchema& schema, const auto& label) {
+  if (outer_type == "edit_concert_view" && is_schema_declared(type_of(nested))) {
+    if (auto checked = schema.validate_def("command", nested); !checked) {
+      return fmt::format("{}: {} at {}", label(), checked.error().message, checked.error().pointer);
     }
-  } else if (type == "edit_concert_view" || type == "edit_with_returns" || type == "edit_projection_source" ||
-             type == "create_variant_and_edit") {
-    if (const json::Value* edit = command.get("edit")) out.emplace_back("nested edit", edit);
   }
-  return out;
+  if (auto problem = unknown_member(nested, schema)) return fmt::format("{}: {}", label(), *problem);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -54,13 +53,19 @@ std::optional<std::string> unknown_member(const json::Value& command, const sche
   if (const ExtendedType* extended = extended_type(type)) {
     if (auto problem = stranger_member(command, *extended)) return problem;
   }
-  for (const auto& [label, nested] : nested_commands(command, type)) {
-    if (type == "edit_concert_view" && is_schema_declared(type_of(*nested))) {
-      if (auto checked = schema.validate_def("command", *nested); !checked) {
-        return fmt::format("{}: {} at {}", label, checked.error().message, checked.error().pointer);
-      }
+  // Labels are formed only for the problem found, not for every child.
+  if (is_batch(type)) {
+    const json::Value* commands = command.get("commands");
+    if (!commands || !commands->is_array()) return std::nullopt;
+    const json::Array& items = commands->as_array();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      auto problem = check_nested(type, items[i], schema, [i] { return fmt::format("batch child {}", i + 1); });
+      if (problem) return problem;
     }
-    if (auto problem = unknown_member(*nested, schema)) return fmt::format("{}: {}", label, *problem);
+  } else if (has_nested_edit(type)) {
+    if (const json::Value* edit = command.get("edit")) {
+      return check_nested(type, *edit, schema, [] { return std::string("nested edit"); });
+    }
   }
   return std::nullopt;
 }
