@@ -27,9 +27,17 @@ std::map<std::string, json::Value> details_of(const json::Value& detail) {
 }  // namespace
 
 std::vector<std::string> chord_seam(const model::Document& before, model::Document& after) {
+  if (after.chords.empty()) return {};
+  // Runs after every edit: one index of the events instead of a scan per chord.
+  std::unordered_map<std::string_view, const model::Event*> events;
+  for (const auto& shared : *after.events) events.try_emplace(shared->id, &*shared);
   std::vector<std::size_t> unanchored;
-  for (std::size_t k = 0; k < after.chords.size(); ++k)
-    if (!model::chord_anchor_holds(after, after.chords[k])) unanchored.push_back(k);
+  for (std::size_t k = 0; k < after.chords.size(); ++k) {
+    const auto it = events.find(after.chords[k].anchor.event_id);
+    if (!model::chord_anchor_holds_on(it == events.end() ? nullptr : it->second, after.chords[k]))
+      unanchored.push_back(k);
+  }
+  events.clear();
   if (unanchored.empty()) return {};
 
   // First chord symbol of each id in `before`, looked up once for all.
@@ -41,8 +49,11 @@ std::vector<std::string> chord_seam(const model::Document& before, model::Docume
   for (const std::size_t k : unanchored) {
     const model::ChordSymbol& chord = after.chords[k];
     std::optional<model::ChordPlacement> placement;
-    if (auto it = before_by_id.find(chord.id); it != before_by_id.end())
+    if (auto it = before_by_id.find(chord.id); it != before_by_id.end()) {
       placement = model::chord_placement(before, *it->second);
+      // The place is the one it had; the symbol moved is the working copy's.
+      if (placement) placement->chord = chord;
+    }
     if (!placement) placement = model::chord_placement(after, chord);
     if (placement) placed.push_back(std::move(*placement));
     else homeless.push_back(k);

@@ -85,7 +85,10 @@ std::optional<ChordPlacement> chord_placement(const Document& doc, const ChordSy
 }
 
 bool chord_anchor_holds(const Document& doc, const ChordSymbol& chord) {
-  const Event* e = doc.event(chord.anchor.event_id);
+  return chord_anchor_holds_on(doc.event(chord.anchor.event_id), chord);
+}
+
+bool chord_anchor_holds_on(const Event* e, const ChordSymbol& chord) {
   if (!e) return false;
   if (!chord.offset) return true;
   const Rational off = *chord.offset;

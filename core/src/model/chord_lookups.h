@@ -62,6 +62,8 @@ std::string chord_symbol_id_for(const Anchor& anchor, std::optional<rational::Ra
 std::optional<ChordPosition> chord_position(const Document& doc, const ChordSymbol& chord);
 std::optional<ChordPlacement> chord_placement(const Document& doc, const ChordSymbol& chord);
 bool chord_anchor_holds(const Document& doc, const ChordSymbol& chord);
+// The same for a caller that has found the anchor event itself (none: missing).
+bool chord_anchor_holds_on(const Event* anchor, const ChordSymbol& chord);
 std::optional<ChordCarrier> chord_carrier(const Document& doc, std::string_view staff_id, std::string_view measure_id,
                                           rational::Rational offset);
 RehomedChords rehome_chords(Document& doc, std::vector<ChordPlacement> placements);

@@ -43,10 +43,11 @@ TEST(ChordSeam, ChordPlacedFromTheDocumentBeforeIsRehomedNotReported) {
   model::Document after = before;
   road_test::remove_event(after, "e1");
   add(after, note("e9", "v1", "m1", {0, 1}));  // the replacement at the same time
+  after.chords[0].text = "C9";                  // the same edit retyped the symbol
   EXPECT_TRUE(command::chord_seam(before, after).empty());
   ASSERT_EQ(after.chords.size(), 1u);
   EXPECT_EQ(after.chords[0].anchor.event_id, "e9");
-  EXPECT_EQ(after.chords[0].text, "C7");
+  EXPECT_EQ(after.chords[0].text, "C9");
   EXPECT_TRUE(after.proofreading_items.empty());
 }
 
