@@ -20,15 +20,17 @@ TEST(ChordPlaybackEffective, OwnSettingsWinElseDefaults) {
 
 TEST(ChordPlaybackEffective, UnreadableSymbolsKeepPlaybackOff) {
   model::Document doc;
-  doc.chords = {model::ChordSymbol{.id = "c1", .text = "C"}};
+  doc.chords.emplace_back();
+  doc.chords.back().id = "c1";
+  doc.chords.back().text = "C";
   EXPECT_FALSE(chord_playback::effective(doc).enabled);
 }
 
 model::Document ensemble(const char* piano_event_kind, bool piano_pitched) {
   model::Document doc;
-  doc.assignments = {model::Assignment{"a_fl", model::Instrument{.definition_id = "instrument_flute"}, std::nullopt},
-                     model::Assignment{"a_pn", model::Instrument{.definition_id = "instrument_Grand_Piano"},
-                                       std::nullopt}};
+  doc.assignments = {model::Assignment{"a_fl", {}, std::nullopt}, model::Assignment{"a_pn", {}, std::nullopt}};
+  doc.assignments[0].instrument.definition_id = "instrument_flute";
+  doc.assignments[1].instrument.definition_id = "instrument_Grand_Piano";
   doc.staffs = {model::Staff{"s_fl", "a_fl", "treble"}, model::Staff{"s_pn", "a_pn", "treble"}};
   doc.voices = {model::Voice{"v_fl", "s_fl"}, model::Voice{"v_pn", "s_pn"}};
   model::Event melody;

@@ -14,6 +14,13 @@
 
 namespace {
 
+template <class T>
+T with_id(std::string id) {
+  T record;
+  record.id = std::move(id);
+  return record;
+}
+
 model::Event note(std::string id) {
   model::Event e;
   e.id = std::move(id);
@@ -36,8 +43,8 @@ model::Document pinned() {
   doc.measures = {model::Measure{"m1", 1, {1, 1}}};
   for (const char* id : {"e1", "e2", "e3"}) model::push(doc.events, note(id));
   doc.dynamics = {model::DynamicMark{"d1", "f", "e1"}};
-  doc.graphics = {model::GraphicObject{.id = "g1"}};
-  doc.layouts = {model::Layout{.id = "L1"}, model::Layout{.id = "L2"}};
+  doc.graphics = {with_id<model::GraphicObject>("g1")};
+  doc.layouts = {with_id<model::Layout>("L1"), with_id<model::Layout>("L2")};
   return doc;
 }
 
@@ -122,9 +129,9 @@ TEST(RetirePinsGoneSince, NothingPinnedOrNothingGoneChangesNothing) {
 
 TEST(PinObjectLive, SearchesEveryPinnableTable) {
   model::Document doc = pinned();
-  doc.texts = {model::TextObject{.id = "t1"}};
-  doc.spans = {model::Span{.id = "sp1"}};
-  doc.sustain_ties = {model::SustainTie{.id = "st1"}};
+  doc.texts = {with_id<model::TextObject>("t1")};
+  doc.spans = {with_id<model::Span>("sp1")};
+  doc.sustain_ties = {with_id<model::SustainTie>("st1")};
   for (const char* id : {"e1", "m1", "L2", "d1", "g1", "t1", "sp1", "st1"})
     EXPECT_TRUE(paste::pin_object_live(doc, id)) << id;
   for (const char* id : {"", "v1", "nothing"}) EXPECT_FALSE(paste::pin_object_live(doc, id)) << id;

@@ -11,6 +11,13 @@
 
 namespace {
 
+template <class T>
+T with_id(std::string id) {
+  T record;
+  record.id = std::move(id);
+  return record;
+}
+
 using Ids = std::vector<std::string>;
 
 TEST(KnownObject, SearchesTheSevenPinnableTables) {
@@ -19,7 +26,7 @@ TEST(KnownObject, SearchesTheSevenPinnableTables) {
   doc.dynamics = {model::DynamicMark{"d1", "p", "e1"}};
   doc.lyrics = {model::LyricSyllable{"l1", "v", "e1", "la", "", false}};
   doc.texts = {model::TextObject{"t1", model::Anchor{"e1", "start"}, "", "x", true}};
-  doc.chords = {model::ChordSymbol{.id = "c1"}};
+  doc.chords = {with_id<model::ChordSymbol>("c1")};
   doc.slurs = {model::Slur{"s1", "e1", "e1"}};
   doc.ties = {model::Tie{"ti1", "e1", "e1"}};
   doc.articulations = {model::Articulation{"a_only", "accent", "e1"}};
@@ -62,8 +69,8 @@ TEST(Descendants, DepthFirstFromTheLastPushedEachOnce) {
 
 TEST(Descendants, LayoutsHangUnderTheirProfiles) {
   model::Document doc;
-  doc.layouts = {model::Layout{.id = "layout_score", .profile_id = "profile_a"},
-                 model::Layout{.id = "layout_part", .profile_id = "profile_a"}};
+  doc.layouts = {with_id<model::Layout>("layout_score"), with_id<model::Layout>("layout_part")};
+  for (auto& layout : doc.layouts) layout.profile_id = "profile_a";
   EXPECT_EQ(command::descendants(doc, "profile_a"), (Ids{"layout_score", "layout_part"}));
 }
 
