@@ -28,16 +28,19 @@ std::map<std::string, json::Value> details_of(const json::Value& detail) {
 
 std::vector<std::string> chord_seam(const model::Document& before, model::Document& after) {
   if (after.chords.empty()) return {};
-  // Runs after every edit: one index of the events instead of a scan per chord.
-  std::unordered_map<std::string_view, const model::Event*> events;
-  for (const auto& shared : *after.events) events.try_emplace(shared->id, &*shared);
-  std::vector<std::size_t> unanchored;
-  for (std::size_t k = 0; k < after.chords.size(); ++k) {
-    const auto it = events.find(after.chords[k].anchor.event_id);
-    if (!model::chord_anchor_holds_on(it == events.end() ? nullptr : it->second, after.chords[k]))
-      unanchored.push_back(k);
+  // Runs after every edit: one pass over the events finds every anchor (the
+  // first event of each id), instead of a scan per chord symbol.
+  std::unordered_map<std::string_view, const model::Event*> anchors;
+  for (const auto& c : after.chords) anchors.emplace(c.anchor.event_id, nullptr);
+  for (const auto& shared : *after.events) {
+    const auto it = anchors.find(shared->id);
+    if (it != anchors.end() && !it->second) it->second = &*shared;
   }
-  events.clear();
+  std::vector<std::size_t> unanchored;
+  for (std::size_t k = 0; k < after.chords.size(); ++k)
+    if (!model::chord_anchor_holds_on(anchors.at(after.chords[k].anchor.event_id), after.chords[k]))
+      unanchored.push_back(k);
+  anchors.clear();
   if (unanchored.empty()) return {};
 
   // First chord symbol of each id in `before`, looked up once for all.

@@ -8,13 +8,18 @@ namespace command {
 std::vector<DisplayedAlter> displayed_alters(const model::Document& document) {
   std::vector<DisplayedAlter> out;
   if (document.accidental_displays.empty()) return out;
+  // The first event of each referenced id, found in one pass.
   std::unordered_map<std::string_view, const model::Event*> events;
-  for (const auto& shared : *document.events) events.try_emplace(shared->id, &*shared);
+  for (const auto& record : document.accidental_displays) events.emplace(record.event_id, nullptr);
+  for (const auto& shared : *document.events) {
+    const auto it = events.find(shared->id);
+    if (it != events.end() && !it->second) it->second = &*shared;
+  }
   out.reserve(document.accidental_displays.size());
   for (const auto& record : document.accidental_displays) {
     std::optional<rational::Rational> alter;
-    if (auto it = events.find(record.event_id); it != events.end()) {
-      const auto& pitches = it->second->pitches;
+    if (const model::Event* event = events.at(record.event_id)) {
+      const auto& pitches = event->pitches;
       if (record.pitch_index < pitches.size()) alter = pitches[record.pitch_index].alter;
     }
     out.emplace_back(record, alter);

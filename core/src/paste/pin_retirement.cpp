@@ -17,13 +17,19 @@ void mark_live(const Table& table, IdOf id_of, const Lookup& wanted, Lookup& liv
   }
 }
 
-// The ids of `wanted` that name a live pin object in the document: one pass
-// over each table, whatever the number of pins.
-Lookup live_among(const model::Document& doc, const Lookup& wanted) {
+// The ids of `wanted` that name an event of the document.
+Lookup events_among(const model::Document& doc, const Lookup& wanted) {
   Lookup live;
-  if (wanted.empty()) return live;
+  if (!wanted.empty())
+    mark_live(*doc.events, [](const auto& e) -> std::string_view { return e->id; }, wanted, live);
+  return live;
+}
+
+// The same for every other table a pin can name; with `events_among`, one
+// pass over each table whatever the number of pins.
+void add_others_among(const model::Document& doc, const Lookup& wanted, Lookup& live) {
+  if (wanted.empty()) return;
   const auto by_id = [](const auto& r) -> std::string_view { return r.id; };
-  mark_live(*doc.events, [](const auto& e) -> std::string_view { return e->id; }, wanted, live);
   mark_live(doc.measures, by_id, wanted, live);
   mark_live(doc.layouts, by_id, wanted, live);
   mark_live(doc.dynamics, by_id, wanted, live);
@@ -39,7 +45,6 @@ Lookup live_among(const model::Document& doc, const Lookup& wanted) {
   mark_live(doc.lyrics, by_id, wanted, live);
   mark_live(doc.spans, by_id, wanted, live);
   mark_live(doc.graphics, by_id, wanted, live);
-  return live;
 }
 
 }  // namespace
@@ -50,7 +55,9 @@ std::string orphan_pin_id(std::string_view layout_id, std::string_view object_id
 
 bool pin_object_live(const model::Document& document, std::string_view object_id) {
   const Lookup wanted{object_id};
-  return !live_among(document, wanted).empty();
+  Lookup live = events_among(document, wanted);
+  add_others_among(document, wanted, live);
+  return !live.empty();
 }
 
 ObjectIdSet pinned_object_ids(const model::Document& document) {
@@ -92,9 +99,13 @@ void retire_pins_gone_since(const model::Document& before, model::Document& afte
   if (pinned.empty()) return;
   Lookup wanted;
   for (const auto& id : pinned) wanted.insert(id);
-  const Lookup live_before = live_among(before, wanted);
+  const Lookup events_before = events_among(before, wanted);
+  Lookup live_before = events_before;
+  add_others_among(before, wanted, live_before);
   if (live_before.empty()) return;
-  const Lookup live_after = live_among(after, live_before);
+  // An edit that left the events alone shares their table: no second pass.
+  Lookup live_after = same_storage(before.events, after.events) ? events_before : events_among(after, live_before);
+  add_others_among(after, live_before, live_after);
   ObjectIdSet gone;
   for (const auto id : live_before)
     if (!live_after.contains(id)) gone.emplace(id);
