@@ -5,6 +5,9 @@
 //   json_probe canonical    canonical text, a newline, its SHA-256 digest
 //   json_probe <Type>       reads that record type and prints its compact JSON
 //   json_probe --paths <Type>  also prints the paths of keys no field takes
+//   json_probe persisted LABEL  decodes a stored document text (wrapper or
+//                           bare, LABEL naming it in messages) and prints its
+//                           wrapper text
 // On a reading failure it prints the exact message and exits with status 1.
 
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "model/probe_registry.h"
+#include "persist/persisted_document.h"
 #include "schema/canonical.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +43,16 @@ int main(int argc, char** argv) {
     if (mode == "value") std::cout << json::to_compact(*v) << "\n";
     else if (mode == "pretty") std::cout << json::to_pretty(*v) << "\n";
     else std::cout << schema::canonical_json(*v) << "\n" << schema::canonical_sha256(*v) << "\n";
+    return 0;
+  }
+  if (mode == "persisted" && argc >= 3) {
+    auto document = persist::decode_persisted_document(input, argv[2]);
+    auto text = document.and_then(persist::serialize_persisted_document);
+    if (!text) {
+      std::cout << text.error() << "\n";
+      return 1;
+    }
+    std::cout << *text << "\n";
     return 0;
   }
   const records::ProbeEntry* entry = model::find_probe(mode);
