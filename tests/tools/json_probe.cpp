@@ -47,7 +47,11 @@ int main(int argc, char** argv) {
   }
   if (mode == "persisted" && argc >= 3) {
     auto document = persist::decode_persisted_document(input, argv[2]);
-    auto text = document.and_then(persist::serialize_persisted_document);
+    if (!document) {
+      std::cout << document.error() << "\n";
+      return 1;
+    }
+    auto text = persist::serialize_persisted_document(*document);
     if (!text) {
       std::cout << text.error() << "\n";
       return 1;
