@@ -100,6 +100,9 @@ void record_in_import_report(model::Document& doc, const BrokenTies& broken) {
 std::size_t repair_kit_piece_ties(model::Document& doc) {
   // Without notation records no two notes show different kit pieces.
   if (doc.ties.empty() || doc.event_zudadava.empty()) return 0;
+  // Only ties between unpitched notes can break; most scores have none.
+  const auto unpitched_note = [](const model::SharedEvent& e) { return e->kind == "note" && e->pitches.empty(); };
+  if (std::none_of(doc.events->begin(), doc.events->end(), unpitched_note)) return 0;
   BrokenTies broken = find_broken_ties(doc);
   if (broken.count == 0) return 0;
   std::erase_if(doc.ties, [&](const model::Tie& tie) { return contains(broken.ids, tie.id); });

@@ -115,6 +115,23 @@ TEST(PersistedDocument, RefusesEveryFaultWithItsMessage) {
   for (const Refusal& c : cases) EXPECT_EQ(decode_error(c.text), c.message) << c.name;
 }
 
+// The header is read before the document: a syntax fault anywhere outranks a
+// fault of the document's content found earlier in the text, and a
+// `history_format` anywhere at the top makes the text a wrapper.
+TEST(PersistedDocument, HeaderFaultsComeBeforeDocumentFaults) {
+  const std::string doc = bare_text(small_score());
+  const std::vector<Refusal> cases = {
+      {"wrapper: wrong type, then bad syntax", R"({"history_format":1,"document":{"document_id":5},"x":]})",
+       "decode score snapshot: expected value at line 1 column 54"},
+      {"bare: wrong type, then bad syntax", R"({"document_id":5,"x":tru})", "decode score snapshot: expected ident at line 1 column 25"},
+      {"bare: wrong type, then a bad format", R"({"document_id":5,"history_format":-1})", "decode score snapshot: invalid value: integer `-1`, expected u32 at line 1 column 36"},
+      {"bare text with a format", insert_member(doc, 0, R"("history_format":1)"), "decode score snapshot: missing field `document` at line 1 column 6818"},
+      {"not an object", "[1]", "decode score snapshot: invalid length 1, expected struct StoredDocument with 2 elements at line 1 column 3"},
+      {"a bare number", " 7 ", "decode score snapshot: invalid type: integer `7`, expected struct Header at line 1 column 2"},
+  };
+  for (const Refusal& c : cases) EXPECT_EQ(decode_error(c.text), c.message) << c.name;
+}
+
 TEST(PersistedDocument, UnsupportedFormatIsRefusedWithoutLabelButAfterStrayKeys) {
   const std::string doc = bare_text(small_score());
   EXPECT_EQ(decode_error(R"({"history_format":2,"document":)" + doc + "}"), "unsupported history document format 2");
