@@ -1,8 +1,9 @@
 // Decoding a stored document on the synthetic orchestral score (about
 // 200,000 events): the whole decode of the wrapper text beside the
 // Document's path-tracking reader on the bare text, and the header pre-read
-// alone. The score has a tie in every staff's bar and one notation record,
-// so the kit-piece repair walks every tie instead of leaving early.
+// alone. The score has a tie in every staff's bar. The drum variant makes
+// the first four staves unpitched, shown on alternating kit pieces, so the
+// kit-piece repair builds its event map and breaks their 1,600 ties.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -10,13 +11,14 @@
 #include <string>
 
 #include "model/document_json.h"
+#include "model/notation.h"
 #include "persist/persisted_document.h"
 #include "records/api.h"
 #include "synthetic_score.h"
 
 namespace {
 
-model::Document decode_score() {
+model::Document decode_score(bool drums) {
   model::Document d = bench::score_with_bars(bench::kScoreBars);
   for (int s = 0; s < bench::kScoreStaves; ++s) {
     model::Assignment asg;
@@ -27,24 +29,34 @@ model::Document decode_score() {
   }
   static const char* const kSteps[] = {"C", "D", "E", "F", "G", "A", "B"};
   d.events = model::EventsTable(
-      bench::evenly_spaced_events(bench::kScoreStaves, bench::kScoreBars, [](model::Event& e, int s, int b, int i) {
+      bench::evenly_spaced_events(bench::kScoreStaves, bench::kScoreBars, [&](model::Event& e, int s, int b, int i) {
         e.kind = (i % 9 == 8) ? "rest" : "note";
-        if (e.kind == "note") e.pitches.push_back(pitch::Pitch{kSteps[(s + b) % 7], 3 + (s % 4), {0, 1}});
+        if (e.kind != "note") return;
+        if (drums && s < 4) {
+          d.event_zudadava[e.id].unpitched_display = zudadava::UnpitchedDisplay{i % 2 ? "G" : "C", 5};
+          return;
+        }
+        e.pitches.push_back(pitch::Pitch{kSteps[(s + b) % 7], 3 + (s % 4), {0, 1}});
       }));
   for (int s = 0; s < bench::kScoreStaves; ++s)
     for (int b = 0; b < bench::kScoreBars; ++b)
       d.ties.push_back(model::Tie{fmt::format("t{}_{}", s, b), fmt::format("e{}_{}_0", s, b), fmt::format("e{}_{}_1", s, b)});
-  d.event_zudadava["e0_0_0"].notehead = "x";
+  d.event_zudadava["e39_0_0"].notehead = "x";
   return d;
 }
 
 const model::Document& score() {
-  static const model::Document d = decode_score();
+  static const model::Document d = decode_score(false);
   return d;
 }
 
 const std::string& stored_text() {
   static const std::string t = *persist::serialize_persisted_document(score());
+  return t;
+}
+
+const std::string& stored_drums_text() {
+  static const std::string t = *persist::serialize_persisted_document(decode_score(true));
   return t;
 }
 
@@ -64,6 +76,19 @@ void BM_DecodeStoredDocument(benchmark::State& state) {
   state.counters["events"] = static_cast<double>(score().events->size());
 }
 BENCHMARK(BM_DecodeStoredDocument)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeStoredDocumentWithDrums(benchmark::State& state) {
+  const std::string& text = stored_drums_text();
+  std::size_t ties = 0;
+  for (auto _ : state) {
+    auto d = persist::decode_persisted_document(text, "score snapshot");
+    if (!d) state.SkipWithError(d.error().c_str());
+    else ties = d->ties.size();
+    benchmark::DoNotOptimize(d);
+  }
+  state.counters["ties_kept"] = static_cast<double>(ties);
+}
+BENCHMARK(BM_DecodeStoredDocumentWithDrums)->Unit(benchmark::kMillisecond);
 
 void BM_ReadTrackingBare(benchmark::State& state) {
   const std::string& text = bare_text();
