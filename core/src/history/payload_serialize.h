@@ -1,0 +1,24 @@
+#pragma once
+// Writes a document as a history payload, taking large cached record texts
+// by reference, and reports the spans of record text the payload holds.
+
+#include <vector>
+
+#include "history/fault.h"
+#include "history/payload_bytes.h"
+#include "model/document.h"
+#include "model/text_cache.h"
+
+namespace history {
+
+struct SerializedPayload {
+  PayloadBytes payload;
+  // Stretches of the payload copied from cached record texts.
+  std::vector<model::SerializedSpan> record_spans;
+  // One span per cached record text written whole, text offset 0.
+  std::vector<model::SerializedSpan> fragment_spans;
+};
+
+Result<SerializedPayload> serialize_limited_with_spans(const model::Document& document);
+
+}  // namespace history
