@@ -18,7 +18,9 @@ std::optional<CutEntry> head_route(const LastCapture& last, const ChunkHead& hea
   if (it == last.heads.end()) return std::nullopt;
   const PayloadBytes& old = *last.payload;
   const std::uint64_t t = old.total;
-  for (const HeadCandidate& c : it->second.candidates) {
+  const auto& candidates = it->second.candidates;
+  for (std::size_t k = 0; k < candidates.size() && k < kHeadCandidatesTried; ++k) {
+    const HeadCandidate& c = candidates[k];
     std::uint64_t m = 0;
     if (c.start + c.length == t) {
       // The old last chunk ended with its data, not at a cut.

@@ -18,8 +18,9 @@ const HeadCandidate* remembered_chunk(const LastCapture& last, const ChunkHead& 
                                       Equal&& equal) {
   auto it = last.heads.find(head);
   if (it == last.heads.end()) return nullptr;
-  for (const HeadCandidate& c : it->second.candidates)
-    if (c.length == length && equal(c.start)) return &c;
+  const auto& candidates = it->second.candidates;
+  for (std::size_t k = 0; k < candidates.size() && k < kHeadCandidatesTried; ++k)
+    if (candidates[k].length == length && equal(candidates[k].start)) return &candidates[k];
   return nullptr;
 }
 

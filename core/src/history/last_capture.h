@@ -42,6 +42,11 @@ struct ChunkHeadEntry {
   std::vector<HeadCandidate> candidates;
 };
 
+// Candidates tried per head. Payloads whose chunks mostly begin alike (a run
+// of one byte, say) would otherwise compare every chunk against every
+// remembered one; past this many the plain rule decides, with the same result.
+inline constexpr std::size_t kHeadCandidatesTried = 16;
+
 struct ChunkHeadHash {
   std::size_t operator()(const ChunkHead& head) const noexcept;
 };

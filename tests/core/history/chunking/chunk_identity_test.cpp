@@ -242,7 +242,7 @@ TEST(ChunkIdentity, ARememberedLastChunkIsReusedOnlyAsTheLastChunk) {
     capture(flat(old_bytes.bytes));
     // The same bytes then more filler: the old last chunk no longer ends at
     // the data's end, so its end is no cut here.
-    const std::string longer = old_bytes.bytes + std::string(200000, chunk_fixture::quiet_byte());
+    const std::string longer = old_bytes.bytes + std::string(300000, chunk_fixture::quiet_byte());
     const SharedPayload p = flat(longer);
     const auto got = history::identity_with_spans(*p, {});
     const auto expected = plain_identity(*p);
