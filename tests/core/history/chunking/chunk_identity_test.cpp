@@ -235,6 +235,42 @@ TEST(ChunkIdentity, AfterAnInsertionNearTheStartTheHeadRouteFindsTheLaterChunks)
   });
 }
 
+// A chunk cut at a weak candidate was decided by a full 262144-byte window:
+// a span proves it only when it covers that whole window.
+TEST(ChunkIdentity, ASpanProvesAChunkOnlyOverTheBytesThatDecidedIt) {
+  on_fresh_thread([] {
+    Marked old_bytes(400000);
+    old_bytes.at(100000, Mark::Weak);  // no strong cut: the chunk ends at 100000 after 262144 bytes
+    const auto text = std::make_shared<const std::string>(old_bytes.bytes);
+    auto old_payload = std::make_shared<PayloadBytes>();
+    old_payload->pieces.push_back(history::PayloadPiece{0, text->size(), text});
+    old_payload->total = text->size();
+    const auto first = capture(old_payload, {}, {model::SerializedSpan{0, text->size(), text, 0}});
+    ASSERT_EQ(first.chunk_starts.size(), 3u);
+    ASSERT_EQ(first.chunk_starts[1].start, 100000u);
+
+    // The first 150000 bytes are still the text's; a strong cut now lies
+    // inside the old chunk's deciding window.
+    Marked new_bytes = old_bytes;
+    new_bytes.at(150000, Mark::Strong);
+    const SharedPayload p = flat(new_bytes.bytes);
+    const std::vector<model::SerializedSpan> records = {{0, 150000 - 64, text, 0}};
+    const auto got = history::identity_with_spans(*p, records);
+    EXPECT_EQ(got.chunk_starts, plain_identity(*p).chunk_starts);
+    ASSERT_EQ(got.chunk_starts.size(), 2u);
+    EXPECT_EQ(got.chunk_starts[1].start, 150000u);
+
+    // Covering the window, the span proves the chunk without comparing bytes.
+    const std::uint64_t span_hits = history::proven_span_hits();
+    const SharedPayload same = flat(old_bytes.bytes);
+    const std::vector<model::SerializedSpan> whole = {{0, text->size(), text, 0}};
+    const auto proven = history::identity_with_spans(*same, whole);
+    EXPECT_EQ(proven.chunk_starts, first.chunk_starts);
+    EXPECT_TRUE(proven.unchanged);
+    EXPECT_EQ(history::proven_span_hits() - span_hits, 3u);
+  });
+}
+
 TEST(ChunkIdentity, ARememberedLastChunkIsReusedOnlyAsTheLastChunk) {
   on_fresh_thread([] {
     Marked old_bytes(130000);
