@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -272,21 +273,26 @@ TEST(ChunkIdentity, ASpanProvesAChunkOnlyOverTheBytesThatDecidedIt) {
 }
 
 TEST(ChunkIdentity, ARememberedLastChunkIsReusedOnlyAsTheLastChunk) {
-  on_fresh_thread([] {
-    Marked old_bytes(130000);
-    old_bytes.at(100000, Mark::Strong);  // chunks [0,100000) and the last [100000,130000)
-    capture(flat(old_bytes.bytes));
-    // The same bytes then more filler: the old last chunk no longer ends at
-    // the data's end, so its end is no cut here.
-    const std::string longer = old_bytes.bytes + std::string(300000, chunk_fixture::quiet_byte());
-    const SharedPayload p = flat(longer);
-    const auto got = history::identity_with_spans(*p, {});
-    const auto expected = plain_identity(*p);
-    EXPECT_EQ(got.chunk_starts, expected.chunk_starts);
-    ASSERT_EQ(expected.chunk_starts.size(), 3u);
-    EXPECT_EQ(expected.chunk_starts[2].start, 100000u + history::kMaxChunk);
-    EXPECT_EQ(history::chunk_ends(longer), history::cut_plain(std::string_view(longer)));
-  });
+  Marked old_bytes(130000);
+  old_bytes.at(100000, Mark::Strong);  // chunks [0,100000) and the last [100000,130000)
+  const std::string filler(300000, chunk_fixture::quiet_byte());
+  // The old bytes then more: the old last chunk's end is no cut here. The old
+  // bytes cut short: its end lies past the data.
+  const std::vector<std::string> news = {old_bytes.bytes + filler, old_bytes.bytes.substr(0, 120000)};
+  for (bool with_spans : {false, true})
+    for (const std::string& bytes : news)
+      on_fresh_thread([&] {
+        const auto text = std::make_shared<const std::string>(old_bytes.bytes);
+        const std::vector<model::SerializedSpan> whole = {{0, text->size(), text, 0}};
+        capture(flat(old_bytes.bytes), {}, whole);
+        const SharedPayload p = flat(bytes);
+        const std::uint64_t shared = std::min(bytes.size(), text->size());
+        const std::vector<model::SerializedSpan> records = {{0, shared, text, 0}};
+        const auto got = history::identity_with_spans(*p, with_spans ? records : std::vector<model::SerializedSpan>{});
+        const auto expected = plain_identity(*p);
+        EXPECT_EQ(got.chunk_starts, expected.chunk_starts) << bytes.size() << " spans " << with_spans;
+        EXPECT_EQ(history::chunk_ends(bytes), history::cut_plain(std::string_view(bytes))) << bytes.size();
+      });
 }
 
 TEST(ChunkIdentity, APayloadOverTheLimitLeavesNoLastCapture) {
