@@ -24,9 +24,9 @@ HistoryFault write_fault(const std::optional<std::string>& output_error) {
   return HistoryFault{std::string(kInvalidHistory), "serialize snapshot: JSON write failed"};
 }
 
-// The segments as pieces; nothing when a referenced text is not among the
-// fragment spans (its bytes are then unknown here).
-std::optional<PayloadBytes> to_pieces(SegmentedBuf& buf, const std::vector<model::SerializedSpan>& fragments) {
+}  // namespace
+
+std::optional<PayloadBytes> pieces_from_segments(SegmentedBuf& buf, const std::vector<model::SerializedSpan>& fragments) {
   PayloadBytes out;
   out.pieces.reserve(buf.segments.size());
   std::uint64_t offset = 0;
@@ -54,8 +54,6 @@ std::optional<PayloadBytes> to_pieces(SegmentedBuf& buf, const std::vector<model
   return out;
 }
 
-}  // namespace
-
 Result<SerializedPayload> serialize_limited_with_spans(const model::Document& document) {
   auto buf = std::make_unique<SegmentedBuf>();
   buf->bytes = capture_cells::take_recycled_buffer();
@@ -72,7 +70,7 @@ Result<SerializedPayload> serialize_limited_with_spans(const model::Document& do
 
   std::unique_ptr<SegmentedBuf> written = writer.take();
   const std::uint64_t first_total = written->total;
-  if (auto payload = to_pieces(*written, fragments))
+  if (auto payload = pieces_from_segments(*written, fragments))
     return SerializedPayload{std::move(*payload), std::move(records), std::move(fragments)};
 
   // A referenced text the model did not report: write again, copying all.

@@ -2,6 +2,7 @@
 // Writes a document as a history payload, taking large cached record texts
 // by reference, and reports the spans of record text the payload holds.
 
+#include <optional>
 #include <vector>
 
 #include "history/fault.h"
@@ -18,6 +19,13 @@ struct SerializedPayload {
   // One span per cached record text written whole, text offset 0.
   std::vector<model::SerializedSpan> fragment_spans;
 };
+
+struct SegmentedBuf;
+
+// The written segments as payload pieces, the buffer moved in; nothing when a
+// referenced text is not among the fragment spans (its bytes are unknown
+// here, and the document is then written again, copying everything).
+std::optional<PayloadBytes> pieces_from_segments(SegmentedBuf& buf, const std::vector<model::SerializedSpan>& fragments);
 
 Result<SerializedPayload> serialize_limited_with_spans(const model::Document& document);
 

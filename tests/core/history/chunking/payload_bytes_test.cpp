@@ -114,6 +114,34 @@ TEST(PayloadBytes, ReadsAcrossPieces) {
   EXPECT_FALSE(bad.push_utf8_into(into));
 }
 
+TEST(PiecesFromSegments, AReferencedTextMustBeAReportedFragment) {
+  const auto text = text_of(std::string(5000, 't'));
+  auto written = [] {
+    SegmentedBuf buf;
+    buf.bytes = "{}";
+    buf.segments = {Segment{Segment::Owned, 0, 1}, Segment{Segment::Referenced, 1, 5000}, Segment{Segment::Owned, 1, 2}};
+    buf.total = 5002;
+    return buf;
+  };
+  SegmentedBuf ok = written();
+  const auto payload = history::pieces_from_segments(ok, {model::SerializedSpan{1, 5000, text, 0}});
+  ASSERT_TRUE(payload);
+  ASSERT_EQ(payload->pieces.size(), 3u);
+  EXPECT_EQ(std::get<model::SharedText>(payload->pieces[1].seg).get(), text.get());
+  EXPECT_TRUE(payload->eq_range_slice(0, "{" + *text + "}"));
+
+  const std::vector<std::vector<model::SerializedSpan>> unreported = {
+      {},
+      {model::SerializedSpan{0, 5000, text, 0}},        // elsewhere
+      {model::SerializedSpan{1, 4999, text, 1}},        // part of a text
+      {model::SerializedSpan{1, 5000, text_of("x"), 0}},  // a text of another length
+  };
+  for (const auto& fragments : unreported) {
+    SegmentedBuf buf = written();
+    EXPECT_FALSE(history::pieces_from_segments(buf, fragments)) << fragments.size();
+  }
+}
+
 TEST(SerializeWithSpans, LargeRecordTextsAreReferencedAndTheBytesAreThePlainJson) {
   std::thread([] {
     model::Document d = document_fixture::small_score();
