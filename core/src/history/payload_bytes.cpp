@@ -56,6 +56,8 @@ std::string_view PayloadBytes::piece_bytes(const PayloadPiece& piece) const {
 }
 
 std::string_view PayloadBytes::slice(std::uint64_t from, std::uint64_t to, std::string& scratch) const {
+  // Outside the rule from <= to <= total nothing is read past the payload.
+  to = std::min(to, total);
   if (from >= to) return {};
   const std::size_t k = piece_index(from);
   const PayloadPiece& piece = pieces[k];

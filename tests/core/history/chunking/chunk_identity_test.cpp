@@ -295,6 +295,32 @@ TEST(ChunkIdentity, ARememberedLastChunkIsReusedOnlyAsTheLastChunk) {
       });
 }
 
+// A replaced last capture whose payload nothing else holds hands its buffer
+// to the next serialization on the thread.
+TEST(ChunkIdentity, TheBufferOfADroppedPayloadServesTheNextWrite) {
+  on_fresh_thread([] {
+    std::uint64_t rng = 23;
+    const model::Document d = random_score(rng, 500);
+    auto write = [&] {
+      auto w = history::serialize_limited_with_spans(d);
+      EXPECT_TRUE(w);
+      return std::make_shared<PayloadBytes>(std::move(w->payload));
+    };
+    SharedPayload first = write();
+    const char* first_buffer = first->buffer.data();
+    capture(first);
+    first.reset();  // the last capture holds it alone
+    SharedPayload held = write();
+    capture(held);  // replaces the first: its buffer is parked
+    const SharedPayload third = write();
+    EXPECT_EQ(third->buffer.data(), first_buffer);
+    const std::string held_bytes = held->buffer;
+    capture(third);  // replaces `held`, still held here: its buffer stays
+    EXPECT_EQ(held->buffer, held_bytes);
+    EXPECT_TRUE(*write() == *held);
+  });
+}
+
 TEST(ChunkIdentity, APayloadOverTheLimitLeavesNoLastCapture) {
   on_fresh_thread([] {
     const std::string small(50000, 's');
