@@ -14,17 +14,13 @@
 
 namespace history {
 
-namespace {
-
-HistoryFault write_fault(const std::optional<std::string>& output_error) {
+HistoryFault payload_write_fault(const std::optional<std::string>& output_error) {
   if (output_error)
     return HistoryFault{std::string(kHistoryStorageLimit),
                         fmt::format("snapshot exceeds {} bytes: {}", kMaxPayloadRawBytes, *output_error)};
   // The writer refused nothing, yet the write failed.
   return HistoryFault{std::string(kInvalidHistory), "serialize snapshot: JSON write failed"};
 }
-
-}  // namespace
 
 std::optional<PayloadBytes> pieces_from_segments(SegmentedBuf& buf, const std::vector<model::SerializedSpan>& fragments) {
   PayloadBytes out;
@@ -66,7 +62,7 @@ Result<SerializedPayload> serialize_limited_with_spans(const model::Document& do
     sink.flush();
     return sink.ok();
   });
-  if (!ok) return std::unexpected(write_fault(writer.error()));
+  if (!ok) return std::unexpected(payload_write_fault(writer.error()));
 
   std::unique_ptr<SegmentedBuf> written = writer.take();
   const std::uint64_t first_total = written->total;
@@ -82,7 +78,7 @@ Result<SerializedPayload> serialize_limited_with_spans(const model::Document& do
     sink.flush();
     return sink.ok();
   });
-  if (!ok2) return std::unexpected(write_fault(plain.error()));
+  if (!ok2) return std::unexpected(payload_write_fault(plain.error()));
   return SerializedPayload{PayloadBytes::from_bytes(std::move(plain.bytes())), std::move(records2),
                            std::move(fragments2)};
 }

@@ -3,6 +3,7 @@
 // by reference, and reports the spans of record text the payload holds.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "history/fault.h"
@@ -21,6 +22,10 @@ struct SerializedPayload {
 };
 
 struct SegmentedBuf;
+
+// The fault of a failed payload write: the size limit when the writer refused
+// bytes (its output error given), else the JSON writer's own failure.
+HistoryFault payload_write_fault(const std::optional<std::string>& output_error);
 
 // The written segments as payload pieces, the buffer moved in; nothing when a
 // referenced text is not among the fragment spans (its bytes are unknown

@@ -72,6 +72,13 @@ TEST(SegmentedWriter, RefusesToPassTheLimitEvenAfterReferencedTexts) {
   EXPECT_EQ(w.buf().total, history::kMaxPayloadRawBytes);
 }
 
+TEST(SerializeWithSpans, AWriteRefusedAtTheLimitIsAStorageLimitFault) {
+  const history::HistoryFault limit = history::payload_write_fault(std::string("history_storage_limit"));
+  EXPECT_EQ(limit.code, "history_storage_limit");
+  EXPECT_EQ(limit.message, "snapshot exceeds 268435456 bytes: history_storage_limit");
+  EXPECT_EQ(history::payload_write_fault(std::nullopt).code, "invalid_history");
+}
+
 TEST(PayloadBytes, ReadsAcrossPieces) {
   const auto middle = text_of(std::string(5000, 'm'));
   const PayloadBytes p = three_pieces(middle);
