@@ -1,0 +1,76 @@
+#include "persist/packed_relations.h"
+
+#include <cstring>
+
+namespace persist::ties_detail {
+
+namespace {
+
+void put(std::vector<char>& out, std::string_view s) {
+  const auto n = static_cast<std::uint32_t>(s.size());
+  char len[sizeof n];
+  std::memcpy(len, &n, sizeof n);
+  out.insert(out.end(), len, len + sizeof n);
+  out.insert(out.end(), s.begin(), s.end());
+}
+
+std::string_view take(const char*& at) {
+  std::uint32_t n = 0;
+  std::memcpy(&n, at, sizeof n);
+  const std::string_view s(at + sizeof n, n);
+  at += sizeof n + n;
+  return s;
+}
+
+// Length first: most differing identities differ there, and the bytes are
+// only read when it matches.
+bool matches(const char*& at, const std::string& s) {
+  std::uint32_t n = 0;
+  std::memcpy(&n, at, sizeof n);
+  if (n != s.size() || std::memcmp(at + sizeof n, s.data(), n) != 0) return false;
+  at += sizeof n + n;
+  return true;
+}
+
+}  // namespace
+
+template <class R>
+void PackedRelations::pack(const std::vector<R>& list) {
+  std::size_t total = 0;
+  for (const auto& r : list) total += 3 * sizeof(std::uint32_t) + r.id.size() + r.from_event.size() + r.to_event.size();
+  bytes_.reserve(total);
+  for (const auto& r : list) {
+    put(bytes_, r.id);
+    put(bytes_, r.from_event);
+    put(bytes_, r.to_event);
+  }
+  count_ = list.size();
+}
+
+template <class R>
+bool PackedRelations::same(const std::vector<R>& list) const {
+  if (list.size() != count_) return false;
+  const char* at = bytes_.data();
+  for (const auto& r : list)
+    if (!matches(at, r.id) || !matches(at, r.from_event) || !matches(at, r.to_event)) return false;
+  return true;
+}
+
+PackedRelations::PackedRelations(const std::vector<model::Tie>& ties) { pack(ties); }
+PackedRelations::PackedRelations(const std::vector<model::Slur>& slurs) { pack(slurs); }
+bool PackedRelations::same_as(const std::vector<model::Tie>& ties) const { return same(ties); }
+bool PackedRelations::same_as(const std::vector<model::Slur>& slurs) const { return same(slurs); }
+
+std::vector<std::pair<std::string_view, std::string_view>> PackedRelations::anchors() const {
+  std::vector<std::pair<std::string_view, std::string_view>> out;
+  out.reserve(count_);
+  const char* at = bytes_.data();
+  for (std::size_t i = 0; i < count_; ++i) {
+    (void)take(at);
+    const std::string_view from = take(at);
+    out.emplace_back(from, take(at));
+  }
+  return out;
+}
+
+}  // namespace persist::ties_detail
