@@ -22,12 +22,34 @@ std::string_view take(const char*& at) {
   return s;
 }
 
+template <class Word>
+bool same_word(const char* a, const char* b) {
+  Word x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  return x == y;
+}
+
+// Identities are short: whole words compared inline (the last one may overlap
+// the one before) beat a library call per identity.
+bool same_bytes(const char* a, const char* b, std::size_t n) {
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 <= n; i += 8)
+      if (!same_word<std::uint64_t>(a + i, b + i)) return false;
+    return same_word<std::uint64_t>(a + n - 8, b + n - 8);
+  }
+  if (n >= 4) return same_word<std::uint32_t>(a, b) && same_word<std::uint32_t>(a + n - 4, b + n - 4);
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // Length first: most differing identities differ there, and the bytes are
 // only read when it matches.
 bool matches(const char*& at, const std::string& s) {
   std::uint32_t n = 0;
   std::memcpy(&n, at, sizeof n);
-  if (n != s.size() || std::memcmp(at + sizeof n, s.data(), n) != 0) return false;
+  if (n != s.size() || !same_bytes(at + sizeof n, s.data(), n)) return false;
   at += sizeof n + n;
   return true;
 }
