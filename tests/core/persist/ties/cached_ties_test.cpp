@@ -418,3 +418,29 @@ TEST(CachedTiesDisplays, OnlyTieEndDisplaysCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// The full check reads the first event of a name; so must the delta path,
+// also when an edit moves a later namesake next to where the first one was.
+TEST(CachedTiesRepeatedNames, FirstEventOfANameIsRead) {
+  persist::ties_delta_slot().reset();
+  Document d = score();
+  add(d, {rest("a", "m2", "v2", R(0)), note("x", "m1", "v1", R(0), {P("C", 5)}),
+          note("x", "m3", "v4", R(0), {P("D", 5)}), note("y", "m1", "v1", R(1, 4), {P("C", 5)})});
+  d.ties = {{"t1", "x", "y"}};
+  ASSERT_EQ(outcome(persist::validate_ties(d)), "");
+  Document b = d;
+  b.event_mut("a")->duration = R(1, 8);
+  report_edit(d, b, {"a"});
+  ASSERT_EQ(outcome(persist::validate_ties(b)), "");
+  Document c = b;
+  auto& entries = model::entries_mut(c.events);
+  entries.erase(entries.begin());
+  report_edit(b, c, {"a", "y"});
+  const std::uint64_t before = persist::ties_delta_hits();
+  EXPECT_EQ(outcome(persist::validate_ties(c)), "");
+  EXPECT_EQ(persist::ties_delta_hits(), before + 1);
+}
+
+}  // namespace
