@@ -23,7 +23,7 @@ std::string_view take(const char*& at) {
 }
 
 template <class Word>
-bool same_word(const char* a, const char* b) {
+[[gnu::always_inline]] inline bool same_word(const char* a, const char* b) {
   Word x, y;
   std::memcpy(&x, a, sizeof x);
   std::memcpy(&y, b, sizeof y);
@@ -32,7 +32,7 @@ bool same_word(const char* a, const char* b) {
 
 // Identities are short: whole words compared inline (the last one may overlap
 // the one before) beat a library call per identity.
-bool same_bytes(const char* a, const char* b, std::size_t n) {
+[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b, std::size_t n) {
   if (n >= 8) {
     for (std::size_t i = 0; i + 8 <= n; i += 8)
       if (!same_word<std::uint64_t>(a + i, b + i)) return false;
@@ -46,7 +46,7 @@ bool same_bytes(const char* a, const char* b, std::size_t n) {
 
 // Length first: most differing identities differ there, and the bytes are
 // only read when it matches.
-bool matches(const char*& at, const std::string& s) {
+[[gnu::always_inline]] inline bool matches(const char*& at, const std::string& s) {
   std::uint32_t n = 0;
   std::memcpy(&n, at, sizeof n);
   if (n != s.size() || !same_bytes(at + sizeof n, s.data(), n)) return false;
