@@ -4,6 +4,12 @@
 // whose tables and events table are those of the snapshot passes at once; one
 // whose only change is an edit the events stage reported is checked around
 // the touched events; anything else takes the full check.
+//
+// The tables are compared by value on every command (the document holds them
+// by value), so the long ones are kept packed and the displays are compared
+// through the events that show one. The delta path finds the relations around
+// the touched events and their events through an index built on its first run
+// after each full check, never walking the ties or the events table.
 #include <algorithm>
 #include <map>
 #include <span>
