@@ -6,19 +6,38 @@ namespace persist::ties_detail {
 
 namespace {
 
+// A length below kLongLength takes one byte; any other, that byte and then
+// its full width.
+constexpr unsigned char kLongLength = 255;
+
+std::size_t length_bytes(std::size_t n) { return n < kLongLength ? 1 : 1 + sizeof(std::size_t); }
+
 void put(std::vector<char>& out, std::string_view s) {
-  const auto n = static_cast<std::uint32_t>(s.size());
-  char len[sizeof n];
-  std::memcpy(len, &n, sizeof n);
-  out.insert(out.end(), len, len + sizeof n);
+  const std::size_t n = s.size();
+  if (n < kLongLength) {
+    out.push_back(static_cast<char>(n));
+  } else {
+    char len[sizeof n];
+    std::memcpy(len, &n, sizeof n);
+    out.push_back(static_cast<char>(kLongLength));
+    out.insert(out.end(), len, len + sizeof n);
+  }
   out.insert(out.end(), s.begin(), s.end());
 }
 
+[[gnu::always_inline]] inline std::size_t length_at(const char*& at) {
+  std::size_t n = static_cast<unsigned char>(*at++);
+  if (n == kLongLength) {
+    std::memcpy(&n, at, sizeof n);
+    at += sizeof n;
+  }
+  return n;
+}
+
 std::string_view take(const char*& at) {
-  std::uint32_t n = 0;
-  std::memcpy(&n, at, sizeof n);
-  const std::string_view s(at + sizeof n, n);
-  at += sizeof n + n;
+  const std::size_t n = length_at(at);
+  const std::string_view s(at, n);
+  at += n;
   return s;
 }
 
@@ -47,10 +66,9 @@ template <class Word>
 // Length first: most differing identities differ there, and the bytes are
 // only read when it matches.
 [[gnu::always_inline]] inline bool matches(const char*& at, const std::string& s) {
-  std::uint32_t n = 0;
-  std::memcpy(&n, at, sizeof n);
-  if (n != s.size() || !same_bytes(at + sizeof n, s.data(), n)) return false;
-  at += sizeof n + n;
+  const std::size_t n = length_at(at);
+  if (n != s.size() || !same_bytes(at, s.data(), n)) return false;
+  at += n;
   return true;
 }
 
@@ -59,7 +77,8 @@ template <class Word>
 template <class R>
 void PackedRelations::pack(const std::vector<R>& list) {
   std::size_t total = 0;
-  for (const auto& r : list) total += 3 * sizeof(std::uint32_t) + r.id.size() + r.from_event.size() + r.to_event.size();
+  for (const auto& r : list)
+    for (const std::string* s : {&r.id, &r.from_event, &r.to_event}) total += length_bytes(s->size()) + s->size();
   bytes_.reserve(total);
   for (const auto& r : list) {
     put(bytes_, r.id);

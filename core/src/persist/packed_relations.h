@@ -34,7 +34,7 @@ class PackedRelations {
   template <class R>
   bool same(const std::vector<R>& list) const;
 
-  std::vector<char> bytes_;  // per relation: id, from, to; each a 4-byte length then its bytes
+  std::vector<char> bytes_;  // per relation: id, from, to; each its length then its bytes
   std::size_t count_ = 0;
 };
 
