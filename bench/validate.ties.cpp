@@ -50,6 +50,17 @@ void BM_TiesSnapshotHit(benchmark::State& state) {
 }
 BENCHMARK(BM_TiesSnapshotHit)->Unit(benchmark::kMillisecond);
 
+// As above with notation records on every tenth event (ghost heads): the tie
+// end displays are compared through that table.
+void BM_TiesSnapshotHitWithNotation(benchmark::State& state) {
+  model::Document d = tied_score();
+  for (std::size_t i = 0; i < d.events->size(); i += 10) d.event_zudadava[(*d.events)[i]->id].ghost = true;
+  persist::ties_delta_slot().reset();
+  if (!persist::validate_ties(d)) state.SkipWithError("the score must pass");
+  for (auto _ : state) benchmark::DoNotOptimize(persist::validate_ties(d));
+}
+BENCHMARK(BM_TiesSnapshotHitWithNotation)->Unit(benchmark::kMillisecond);
+
 // Two documents a one-note edit apart, checked in turn: each run takes the
 // delta from the other's table.
 void BM_TiesDelta(benchmark::State& state) {
