@@ -274,3 +274,173 @@ TEST(CachedTiesDifferential, AgreesWithTheFullCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// Chains of tied equal notes in v1 (C5) and v4 (E5) over the three bars, a
+// slur per bar in v1, and one unpitched display off the ties so the notation
+// table is not empty.
+Document chained() {
+  Document d = score();
+  for (int bar = 1; bar <= 3; ++bar)
+    for (int beat = 0; beat < 4; ++beat) {
+      const std::string at = std::to_string(bar) + std::to_string(beat);
+      add(d, {note("c" + at, "m" + std::to_string(bar), "v1", R(beat, 4), {P("C", 5)}),
+              note("e" + at, "m" + std::to_string(bar), "v4", R(beat, 4), {P("E", 5)})});
+    }
+  for (const char* voice : {"c", "e"})
+    for (int i = 0; i + 1 < 12; ++i) {
+      const auto id = [&](int k) { return voice + std::to_string(1 + k / 4) + std::to_string(k % 4); };
+      d.ties.push_back({"t" + id(i), id(i), id(i + 1)});
+    }
+  for (int bar = 1; bar <= 3; ++bar)
+    d.slurs.push_back({"s" + std::to_string(bar), "c" + std::to_string(bar) + "0", "c" + std::to_string(bar) + "3"});
+  add(d, {rest("r", "m1", "v2", R(0))});
+  set_display(d, "r", "F", 4);
+  return d;
+}
+
+std::size_t position_of(const Document& d, const std::string& id) {
+  const auto& events = *d.events;
+  for (std::size_t i = 0; i < events.size(); ++i)
+    if (events[i]->id == id) return i;
+  return events.size();
+}
+
+// Edits that move events within the table: moves, inserts that shift every
+// later event, removals and re-additions of one identity, second events of
+// one name. The events stage reports a removed and re-added identity twice.
+TEST(CachedTiesDifferential, AgreesWhenEditsMoveEvents) {
+  std::uint64_t delta_runs = 0;
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    persist::ties_delta_slot().reset();
+    Document good = chained();
+    ASSERT_EQ(outcome(persist::validate_ties(good)), "");
+    Document checked = good;
+    const std::uint64_t start = persist::ties_delta_hits();
+    for (int step = 0; step < 150; ++step) {
+      Document cand = good;
+      const auto& events = *cand.events;
+      const std::string id = events[pick(events.size())]->id;
+      const std::size_t at = position_of(cand, id);
+      auto& entries = model::entries_mut(cand.events);
+      std::vector<std::string> touched;
+      switch (pick(7)) {
+        case 0: {  // the same event elsewhere in the table
+          model::SharedEvent moved = entries[at];
+          entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
+          entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(pick(entries.size() + 1)), std::move(moved));
+          touched = {id, id};
+          break;
+        }
+        case 1: {  // an untied event in front shifts every other
+          const std::string fresh = "f" + std::to_string(step);
+          entries.insert(entries.begin(), model::SharedEvent(rest(fresh, "m3", "v2", R(pick(4), 4))));
+          touched = {fresh};
+          break;
+        }
+        case 2:  // removed, then added again where it was with another offset
+          entries[at] = model::SharedEvent([&] {
+            model::Event e = *entries[at];
+            e.offset = R(static_cast<int>(pick(4)), 4);
+            return e;
+          }());
+          touched = {id, id};
+          break;
+        case 3:  // a second event of the same name
+          entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(pick(entries.size() + 1)),
+                         model::SharedEvent(note(id, "m2", "v1", R(1, 4), {P("C", 5)})));
+          touched = {id, id};
+          break;
+        case 4:
+          entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
+          touched = {id};
+          break;
+        case 5:
+          cand.event_mut(id)->pitches = {pick(2) ? P("C", 5) : P("B", 4, 1)};
+          touched = {id};
+          break;
+        case 6:  // an edit elsewhere, then this one reported too
+          cand.event_mut(id)->duration = pick(2) ? R(1, 4) : R(1, 8);
+          touched = {"r", id};
+          break;
+      }
+      report_edit(checked, cand, touched);
+      const std::string cached = outcome(persist::validate_ties(cand));
+      EXPECT_EQ(cached, uncached_on_fresh_thread(cand)) << "step " << step;
+      checked = cand;
+      if (cached.empty()) good = cand;
+    }
+    delta_runs += persist::ties_delta_hits() - start;
+  }
+  EXPECT_GT(delta_runs, 200u);
+}
+
+// A display appearing on, changing on or leaving a tie end is a change of
+// the tie end displays; one on an event no tie ends on is not.
+TEST(CachedTiesDisplays, OnlyTieEndDisplaysCount) {
+  struct Edit {
+    std::string name;
+    std::function<void(Document&)> apply;
+    bool delta_taken;
+  };
+  const std::vector<Edit> edits = {
+      {"display_on_rest_changed", [](Document& d) { set_display(d, "r", "G", 4); }, true},
+      {"display_added_at_tie_start", [](Document& d) { set_display(d, "c10", "E", 4); }, false},
+      {"display_added_at_tie_end", [](Document& d) { set_display(d, "e33", "E", 4); }, false},
+      {"display_at_tie_end_changed", [](Document& d) { set_display(d, "r", "G", 4), set_display(d, "c13", "F", 4); },
+       false},
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    persist::ties_delta_slot().reset();
+    Document d = chained();
+    ASSERT_EQ(outcome(persist::validate_ties(d)), "");
+    Document b = d;
+    edit.apply(b);
+    b.event_mut("c11")->pitches = {P("D", 5)};
+    report_edit(d, b, {"c11"});
+    const std::uint64_t before = persist::ties_delta_hits();
+    EXPECT_EQ(outcome(persist::validate_ties(b)), uncached_on_fresh_thread(b));
+    EXPECT_EQ(persist::ties_delta_hits() - before, edit.delta_taken ? 1u : 0u);
+  }
+  // A display on both ends set and cleared again returns to the snapshot.
+  persist::ties_delta_slot().reset();
+  Document d = chained();
+  ASSERT_EQ(outcome(persist::validate_ties(d)), "");
+  Document again = d;
+  set_display(again, "c20", "E", 4);
+  again.event_zudadava.erase("c20");
+  EXPECT_EQ(outcome(persist::validate_ties(again)), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The full check reads the first event of a name; so must the delta path,
+// also when an edit moves a later namesake next to where the first one was.
+TEST(CachedTiesRepeatedNames, FirstEventOfANameIsRead) {
+  persist::ties_delta_slot().reset();
+  Document d = score();
+  add(d, {rest("a", "m2", "v2", R(0)), note("x", "m1", "v1", R(0), {P("C", 5)}),
+          note("x", "m3", "v4", R(0), {P("D", 5)}), note("y", "m1", "v1", R(1, 4), {P("C", 5)})});
+  d.ties = {{"t1", "x", "y"}};
+  ASSERT_EQ(outcome(persist::validate_ties(d)), "");
+  Document b = d;
+  b.event_mut("a")->duration = R(1, 8);
+  report_edit(d, b, {"a"});
+  ASSERT_EQ(outcome(persist::validate_ties(b)), "");
+  Document c = b;
+  auto& entries = model::entries_mut(c.events);
+  entries.erase(entries.begin());
+  report_edit(b, c, {"a", "y"});
+  const std::uint64_t before = persist::ties_delta_hits();
+  EXPECT_EQ(outcome(persist::validate_ties(c)), "");
+  EXPECT_EQ(persist::ties_delta_hits(), before + 1);
+}
+
+}  // namespace
