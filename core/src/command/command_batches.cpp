@@ -8,6 +8,8 @@
 
 #include "command/musical_child.h"
 #include "command/route_registrations.h"
+#include "command/receipts.h"
+#include "command/seams/assistant_planning.h"
 #include "command/seams/delivery_commands.h"
 #include "command/seams/planning.h"
 #include "command/selection_helpers.h"
@@ -152,6 +154,57 @@ Outcome ready_for_players_apply(model::Document& document, const json::Value& co
   return run_steps(document, *steps, command_id, "step {} needs separate review");
 }
 
+Outcome orchestrate_by_precedent(model::Document& document, const json::Value& command,
+                                 std::string_view command_id) {
+  auto plan = arrange::orchestrate_cmd::plan(document, command, command_id);
+  if (!plan) return fail(plan.error().code, std::move(plan.error().message));
+  if (!plan->has_value()) return fail("no_candidate", "no orchestral precedent fits this selection and ensemble");
+  auto before = content_digest(document);
+  if (!before) return std::move(before.error());
+  std::vector<std::string> collected;
+  std::size_t position = 0;
+  for (const json::Value& write : (*plan)->writes) {
+    Outcome outcome =
+        apply_command_with_delivery_cache(document, write, fmt::format("{}_orch_{}", command_id, position++), nullptr);
+    auto* applied = std::get_if<Applied>(&outcome);
+    if (applied == nullptr) return outcome;
+    extend_unique(collected, applied->affected_ids);
+  }
+  reasons::DecisionStore::record(document.decision_records, (*plan)->decision);
+  auto result = unmoved(document, *before, std::move(collected));
+  if (!result) return std::move(result.error());
+  return std::move(*result);
+}
+
+Outcome bring_in_accept(model::Document& document, const json::Value& command) {
+  auto steps = jobs::bring_in::accept_steps(document, command);
+  if (!steps) return fail(code_from_prefix(steps.error()), std::move(steps.error()));
+  Applied result;
+  for (const json::Value& step : *steps) {
+    Outcome outcome = accept_reading(document, step);
+    auto* applied = std::get_if<Applied>(&outcome);
+    if (applied == nullptr) return outcome;
+    result.affected_ids.insert(result.affected_ids.end(), applied->affected_ids.begin(), applied->affected_ids.end());
+  }
+  return result;
+}
+
+Outcome add_chord_symbols_from_harmony(model::Document& document, const json::Value& command) {
+  auto plan = harmony_symbols::plan(document, command);
+  if (!plan) return fail(plan.error().code, std::move(plan.error().message));
+  if (plan->commands.empty())
+    return fail("no_bounded_targets", "No confident harmony without written symbols is available");
+  if (harmony_symbols::protecting()) return add_chord_symbols_only(document, plan->commands);
+  Applied result;
+  for (const json::Value& planned : plan->commands) {
+    Outcome outcome = set_chord_symbol(document, planned);
+    auto* applied = std::get_if<Applied>(&outcome);
+    if (applied == nullptr) return outcome;
+    result.affected_ids.insert(result.affected_ids.end(), applied->affected_ids.begin(), applied->affected_ids.end());
+  }
+  return result;
+}
+
 void register_composite_routes(RouteTable& table) {
   table.add("command_batch", make_route<CallForm::DocumentCommandId>(&command_batch));
   table.add("apply_marking_proposals", make_route<CallForm::DocumentCommandId>(&apply_marking_proposals));
@@ -159,6 +212,10 @@ void register_composite_routes(RouteTable& table) {
   table.add("score_doctor_apply", make_route<CallForm::DocumentCommandId>(&score_doctor_apply));
   table.add("ready_for_players_apply", make_route<CallForm::DocumentCommandId>(&ready_for_players_apply));
   table.add("ready_for_players_export", make_full_route(&ready_for_players_export));
+  table.add("orchestrate_by_precedent", make_route<CallForm::DocumentCommandId>(&orchestrate_by_precedent));
+  table.add("bring_in_accept_alternative", make_route<CallForm::DocumentCommand>(&bring_in_accept));
+  table.add("bring_in_resolve_group", make_route<CallForm::DocumentCommand>(&bring_in_accept));
+  table.add("add_chord_symbols_from_harmony", make_route<CallForm::DocumentCommand>(&add_chord_symbols_from_harmony));
 }
 
 }  // namespace command

@@ -30,5 +30,10 @@ Outcome convert_cue(model::Document& document, const json::Value& command, std::
 Outcome score_doctor_apply(model::Document& document, const json::Value& command, std::string_view command_id);
 Outcome ready_for_players_apply(model::Document& document, const json::Value& command,
                                 std::string_view command_id);
+Outcome orchestrate_by_precedent(model::Document& document, const json::Value& command,
+                                 std::string_view command_id);
+// "bring_in_accept_alternative" and "bring_in_resolve_group".
+Outcome bring_in_accept(model::Document& document, const json::Value& command);
+Outcome add_chord_symbols_from_harmony(model::Document& document, const json::Value& command);
 
 }  // namespace command

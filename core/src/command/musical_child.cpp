@@ -55,15 +55,16 @@ void remap_keyed(const KeyedIdMap& map, std::string_view prefix, std::string& id
 }
 
 // "{old}_p{rest}" -> "{new}_p{rest}", the longest matching old id winning.
+// Each "_p" of the string marks one candidate old id, so the map is probed
+// once per candidate rather than walked for every string.
 void remap_pitch(const IdMap& event_map, std::string& id) {
-  const IdMap::value_type* best = nullptr;
-  for (const auto& entry : event_map) {
-    const std::string& old_id = entry.first;
-    if (id.size() < old_id.size() + 2 || !id.starts_with(old_id) || id.compare(old_id.size(), 2, "_p") != 0)
-      continue;
-    if (best == nullptr || old_id.size() > best->first.size()) best = &entry;
+  if (event_map.empty()) return;
+  for (std::size_t at = id.rfind("_p"); at != std::string::npos; at = at == 0 ? std::string::npos : id.rfind("_p", at - 1)) {
+    auto it = event_map.find(id.substr(0, at));
+    if (it == event_map.end()) continue;
+    id = fmt::format("{}_p{}", it->second, std::string_view(id).substr(at + 2));
+    return;
   }
-  if (best != nullptr) id = fmt::format("{}_p{}", best->second, std::string_view(id).substr(best->first.size() + 2));
 }
 
 }  // namespace

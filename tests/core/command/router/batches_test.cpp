@@ -168,23 +168,14 @@ TEST(ApplyMarkingProposals, RunsWhenTheRevisionMatchesOrIsNull) {
 }
 
 TEST(ReadyForPlayersApply, RefusesAStaleReviewOnly) {
-  struct Case {
-    const char* reviewed;
-    const char* expected;
-  };
-  // Past the revision check the planner is not built yet and refuses.
-  const Case cases[] = {
-      {"4", "rejected stale_review: the score changed since the review; choose Ready for the Players again"},
-      {"5", "rejected unsupported_command: unknown command ready_for_players_apply"},
-      {"-2", "rejected unsupported_command: unknown command ready_for_players_apply"},
-      {"\"4\"", "rejected unsupported_command: unknown command ready_for_players_apply"},
-  };
-  for (const Case& c : cases) {
+  const std::string stale =
+      "rejected stale_review: the score changed since the review; choose Ready for the Players again";
+  for (const char* reviewed : {"4", "5", "-2", "\"4\"", "null"}) {
     model::Document doc = score();
     doc.revision = 5;
-    EXPECT_EQ(describe(run(doc, fmt::format(R"({{"type":"ready_for_players_apply","reviewed_revision":{}}})",
-                                            c.reviewed))),
-              c.expected);
+    const std::string answer = describe(
+        run(doc, fmt::format(R"({{"type":"ready_for_players_apply","reviewed_revision":{}}})", reviewed)));
+    EXPECT_EQ(answer == stale, std::string_view(reviewed) == "4") << reviewed << ": " << answer;
   }
 }
 

@@ -100,6 +100,13 @@ TEST(RemapCommandValue, RewritesIdsByTheMemberTheySitUnder) {
   for (const Case& c : cases) EXPECT_EQ(remapped(c.input), c.expected) << c.input;
 }
 
+TEST(RemapCommandValue, PitchIdsTakeTheLongestOldEventId) {
+  const command::IdMap events{{"x", "a"}, {"x_p1", "b"}, {"x_p1_p2", "c"}};
+  json::Value value = parse(R"({"pitch_ids":["x_p1_p2_p3","x_p1_p9","x_p0","x_p","y_p1"]})");
+  command::remap_command_value(value, "", events, {}, {}, {}, {}, {});
+  EXPECT_EQ(json::to_compact(value), R"({"pitch_ids":["c_p3","b_p9","a_p0","a_p","y_p1"]})");
+}
+
 TEST(RemapCommandValue, EmptyMapsChangeNothing) {
   json::Value value = parse(R"({"event_id":"e1","pitch_id":"e1_p0","chord_id":"ch1"})");
   const json::Value before = value;

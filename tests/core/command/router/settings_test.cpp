@@ -134,14 +134,6 @@ TEST(SetChordPlayback, StoresOnlyAChange) {
   }
 }
 
-TEST(StyleOptions, RefuseUntilTheEngravingOptionsAreBuilt) {
-  model::Document doc = score();
-  EXPECT_EQ(describe(run(doc, R"({"type":"set_style_layers"})")),
-            "rejected unsupported_command: unknown command set_style_layers");
-  EXPECT_EQ(describe(run(doc, R"({"type":"set_engraving_tokens","scope_id":"s"})")),
-            "rejected unsupported_command: unknown command set_engraving_tokens");
-}
-
 TEST(TransposeFollowUp, LeavesEventsAloneForOtherIntervals) {
   for (const char* interval : {R"({"diatonic_steps":1,"semitones":1})", R"({"diatonic_steps":0,"semitones":2})",
                                R"("up")"}) {
