@@ -100,8 +100,9 @@ Outcome apply_marking_proposals(model::Document& document, const json::Value& co
     if (revision->kind() != json::Kind::Unsigned)
       return fail("schema_invalid", "proposal_revision must be a revision number");
     if (revision->as_unsigned() != document.revision)
-      return fail("revision_conflict", fmt::format("the proposals were computed at revision {} but the document is at {}",
-                                                   revision->as_unsigned(), document.revision));
+      return fail("revision_conflict",
+                  fmt::format("the proposals were computed at revision {} but the document is at {}",
+                              revision->as_unsigned(), document.revision));
   }
   const json::Value* commands = command.get("commands");
   if (commands == nullptr || !commands->is_array())

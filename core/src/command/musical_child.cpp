@@ -59,11 +59,13 @@ void remap_keyed(const KeyedIdMap& map, std::string_view prefix, std::string& id
 // once per candidate rather than walked for every string.
 void remap_pitch(const IdMap& event_map, std::string& id) {
   if (event_map.empty()) return;
-  for (std::size_t at = id.rfind("_p"); at != std::string::npos; at = at == 0 ? std::string::npos : id.rfind("_p", at - 1)) {
-    auto it = event_map.find(id.substr(0, at));
-    if (it == event_map.end()) continue;
-    id = fmt::format("{}_p{}", it->second, std::string_view(id).substr(at + 2));
-    return;
+  std::size_t at = id.rfind("_p");
+  while (at != std::string::npos) {
+    if (auto it = event_map.find(id.substr(0, at)); it != event_map.end()) {
+      id = fmt::format("{}_p{}", it->second, std::string_view(id).substr(at + 2));
+      return;
+    }
+    at = at == 0 ? std::string::npos : id.rfind("_p", at - 1);
   }
 }
 

@@ -163,7 +163,8 @@ TEST(ApplyMarkingProposals, RunsWhenTheRevisionMatchesOrIsNull) {
   }
   text.calls.clear();
   model::Document doc = score();
-  EXPECT_EQ(describe(run(doc, R"({"type":"apply_marking_proposals","commands":[{"type":"set_text"},{"type":"set_text"}]})")),
+  EXPECT_EQ(describe(run(doc, R"({"type":"apply_marking_proposals",
+      "commands":[{"type":"set_text"},{"type":"set_text"}]})")),
             "rejected unsupported_command: marking proposal 2 needs separate review");
 }
 

@@ -117,7 +117,8 @@ TEST(ResultRules, TextFailuresTakeTheirCodeFromPrefixOrKeyword) {
     const char* expected;
   };
   const Case cases[] = {
-      {FailureRule::PrefixCode, "missing_target: no region r1", "rejected missing_target: missing_target: no region r1"},
+      {FailureRule::PrefixCode, "missing_target: no region r1",
+       "rejected missing_target: missing_target: no region r1"},
       {FailureRule::PrefixCode, "a:b:c", "rejected a: a:b:c"},
       {FailureRule::PrefixCode, "storage_failure", "failed storage_failure: storage_failure"},
       {FailureRule::KeywordCode, "invalid_relation between e1 and e2",
