@@ -93,6 +93,19 @@ TEST(CommandBatch, StopsAtTheFirstFailingChild) {
   EXPECT_EQ(marking.calls.size(), 2u);
 }
 
+TEST(CommandBatch, AFailureKeepsWhatEarlierChildrenChanged) {
+  Recorder marking;
+  marking.answers = {command::fail("missing_target", "missing event e9")};
+  ScopedRoute route("set_marking", marking.route());
+  model::Document doc = score();
+  EXPECT_EQ(describe(run(doc, R"({"type":"command_batch","commands":[{"type":"set_title","title":"Kept"},
+      {"type":"set_marking"},{"type":"set_composer","composer":"Never"}]})")),
+            "rejected missing_target: missing event e9");
+  // Dropping the working copy is the dispatch road's decision, not the batch's.
+  EXPECT_EQ(doc.title, "Kept");
+  EXPECT_EQ(doc.composer, "");
+}
+
 TEST(CommandBatch, AChildThatNeedsReviewStopsTheRun) {
   Recorder marking;
   marking.answers = {command::Applied{"applied", {"e1"}}, command::Applied{"preview", {"e2"}}};
