@@ -1,0 +1,24 @@
+#pragma once
+// TEMPORARY STAND-INS for functions built on other branches (the road
+// helpers); deleted when those branches are merged. Signatures follow theirs.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "json/value.h"
+#include "model/document.h"
+#include "rational/rational.h"
+
+namespace command {
+
+// One entry per accidental display record, in table order, with the
+// alteration of the pitch it names; none when the event or pitch is missing.
+using DisplayedAlter = std::pair<model::AccidentalDisplay, std::optional<rational::Rational>>;
+std::vector<DisplayedAlter> displayed_alters(const model::Document& document);
+
+// None when the wrapper is well formed, else the schema_invalid message.
+std::optional<std::string> validate_projection_wrapper_shape(const json::Value& command);
+
+}  // namespace command
