@@ -76,6 +76,25 @@ void run_precommit(const model::Document& working, const json::Value& envelope, 
 
 }  // namespace
 
+std::optional<std::string> revision_move_fault(std::string_view type, std::string_view status,
+                                               const json::Value& result, std::int64_t delta) {
+  if (type == "load_document") return std::nullopt;
+  bool allowed = true;
+  if (status == "no_op" || status == "preview") {
+    allowed = delta == 0;
+  } else if (status == "applied") {
+    std::int64_t most = 1;
+    if (type == "replay_recipe") {
+      const json::Value* replay = result.get("recipe_replay");
+      const json::Value* steps = replay ? replay->get("steps") : nullptr;
+      most = steps && steps->is_array() ? static_cast<std::int64_t>(steps->as_array().size()) : 0;
+    }
+    allowed = delta >= 0 && delta <= most;
+  }
+  if (allowed) return std::nullopt;
+  return fmt::format("{} command moved revision by {}", status, delta);
+}
+
 DispatchOutcome dispatch_json_with_store_and_cache(model::Document& live, const json::Value& envelope,
                                                    const schema::ContractSchema& schema,
                                                    const std::optional<std::string>& store_path,
@@ -109,24 +128,8 @@ DispatchOutcome dispatch_json_with_store_and_cache(model::Document& live, const 
   const std::uint64_t answered_base =
       sent_base && sent_base->kind() == json::Kind::Unsigned ? sent_base->as_unsigned() : base;
 
-  if (type != "load_document") {
-    bool allowed = true;
-    if (status == "no_op" || status == "preview") {
-      allowed = delta == 0;
-    } else if (status == "applied") {
-      std::int64_t most = 1;
-      if (type == "replay_recipe") {
-        const json::Value* replay = result.get("recipe_replay");
-        const json::Value* steps = replay ? replay->get("steps") : nullptr;
-        most = steps && steps->is_array() ? static_cast<std::int64_t>(steps->as_array().size()) : 0;
-      }
-      allowed = delta >= 0 && delta <= most;
-    }
-    if (!allowed)
-      return {result_err(command_id, "failed", answered_base, live.revision, "internal_fault",
-                         fmt::format("{} command moved revision by {}", status, delta)),
-              false};
-  }
+  if (auto fault = revision_move_fault(type, status, result, delta))
+    return {result_err(command_id, "failed", answered_base, live.revision, "internal_fault", *fault), false};
 
   settle_edit_echo(live, working, result, envelope);
 

@@ -66,6 +66,11 @@ struct DeferredOutcome {
 };
 DeferredOutcome with_deferred_commit(PrecommitHook hook, const DispatchArgs& args);
 
+// The "internal_fault" message when a command of `type` answered `status`
+// but moved the revision by `delta`, more than that status allows.
+std::optional<std::string> revision_move_fault(std::string_view type, std::string_view status,
+                                               const json::Value& result, std::int64_t delta);
+
 // An internal command run exactly as the application would run it.
 json::Value apply(model::Document& live, std::string_view command_id, json::Value command,
                   const schema::ContractSchema& schema);

@@ -4,6 +4,7 @@
 
 #include "command/standin_dispatcher.h"
 
+#include <map>
 #include <string>
 
 #include "command/generic_road.h"
@@ -31,11 +32,24 @@ std::vector<DisplayedAlter> displayed_alters(const model::Document& document) {
 
 std::optional<std::string> validate_projection_wrapper_shape(const json::Value&) { return std::nullopt; }
 
-// Stand-in router: only "set_pitch" has a body.
+namespace {
+std::map<std::string, StandinBody, std::less<>>& standin_bodies() {
+  static std::map<std::string, StandinBody, std::less<>> bodies;
+  return bodies;
+}
+}  // namespace
+
+void standin_register_body(std::string_view type, StandinBody body) {
+  if (body) standin_bodies().insert_or_assign(std::string(type), std::move(body));
+  else standin_bodies().erase(std::string(type));
+}
+
+// Stand-in router: "set_pitch" and the bodies tests registered.
 Outcome apply_command_body(model::Document& document, const json::Value& command, std::string_view,
                            DeliveryCache*) {
   const json::Value* type = command.get("type");
   const std::string name = type && type->is_string() ? type->as_string() : std::string();
+  if (auto it = standin_bodies().find(name); it != standin_bodies().end()) return it->second(document, command);
   if (name == "set_pitch") return set_pitch(document, command);
   return fail("unsupported_command", "unknown command " + name);
 }
