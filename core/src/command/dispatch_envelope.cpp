@@ -226,6 +226,36 @@ SavedRetry saved_retry(json::Value& result, model::Document& document, const jso
   return SavedRetry::Answered;
 }
 
+// A linked transpose previewed through a batch must name one event whose
+// linked passage it owns, with exactly one destination.
+bool linked_transpose_preview_refused(const model::Document& document, const json::Value& children) {
+  if (document.linked_passages.empty()) return false;
+  const auto& list = children.as_array();
+  const json::Value* transpose = nullptr;
+  for (const auto& child : list)
+    if (text_of(child.get("type")) == "transpose_events") {
+      transpose = &child;
+      break;
+    }
+  if (transpose == nullptr) return false;
+  if (list.size() > 1) return true;
+  if (const json::Value* keys = transpose->get("include_keys"); keys && keys->is_bool() && keys->as_bool()) return true;
+  const json::Value* ids = transpose->get("event_ids");
+  if (!ids || !ids->is_array() || ids->as_array().size() != 1 || text_of(&ids->as_array().front()).empty())
+    return true;
+  const std::string& event = ids->as_array().front().as_string();
+  std::size_t owned = 0;
+  for (const auto& passage : document.linked_passages) {
+    const json::Value* sources = passage.get("source_event_ids");
+    const json::Value* destinations = passage.get("destination_event_ids");
+    if (sources && sources->is_array() && sources->as_array().size() == 1 &&
+        text_of(&sources->as_array().front()) == event && destinations && destinations->is_array() &&
+        destinations->as_array().size() == 1)
+      ++owned;
+  }
+  return owned != 1;
+}
+
 }  // namespace
 
 bool register_document_handler(std::string_view type, DocumentHandler handler) {
@@ -338,11 +368,14 @@ void dispatch_envelope(json::Value& result, model::Document& document, const jso
   }
 
   if (previewed && facts.type == "command_batch") {
-    if (const json::Value* children = command->get("commands"); children && children->is_array())
+    if (const json::Value* children = command->get("commands"); children && children->is_array()) {
+      if (linked_transpose_preview_refused(document, *children))
+        return refuse("unsupported_command", "Ask linked transpose preview requires one source-owned linked passage");
       if (auto unsupported = foundation_plan_batch_preview_unsupported(*children)) {
         result = fail_result(std::move(*unsupported), facts.command_id, facts.base_revision, current);
         return;
       }
+    }
   }
   run_generic_road(result, document, envelope, *command, facts, previewed, schema, command_digest, store_path,
                    delivery_cache);

@@ -164,3 +164,42 @@ TEST_F(Retries, RetryWinsOverIdentityAndMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DispatchEnvelope, LinkedTransposeBatchPreviewNeedsOneSourceOwnedPassage) {
+  const std::string refusal = "Ask linked transpose preview requires one source-owned linked passage";
+  const json::Value passage = parse(R"({"id":"lp1","source_event_ids":["e10"],"destination_event_ids":["e20"]})");
+  struct Case {
+    const char* name;
+    std::string children;
+    int passages;
+    const char* mode;
+    bool refused;
+  } cases[] = {
+      {"one owned passage", R"([{"type":"transpose_events","event_ids":["e10"]}])", 1, "preview", false},
+      {"a second child", R"([{"type":"transpose_events","event_ids":["e10"]},{"type":"undo"}])", 1, "preview", true},
+      {"keys included", R"([{"type":"transpose_events","event_ids":["e10"],"include_keys":true}])", 1, "preview",
+       true},
+      {"two events", R"([{"type":"transpose_events","event_ids":["e10","e11"]}])", 1, "preview", true},
+      {"empty event id", R"([{"type":"transpose_events","event_ids":[""]}])", 1, "preview", true},
+      {"event without passage", R"([{"type":"transpose_events","event_ids":["e11"]}])", 1, "preview", true},
+      {"two passages", R"([{"type":"transpose_events","event_ids":["e10"]}])", 2, "preview", true},
+      {"no linked passages", R"([{"type":"transpose_events"}])", 0, "preview", false},
+      {"apply mode", R"([{"type":"transpose_events"}])", 1, "apply", false},
+      {"no transpose child", R"([{"type":"undo"},{"type":"redo"}])", 1, "preview", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    model::Document live = score_at_3();
+    for (int i = 0; i < c.passages; ++i) live.linked_passages.push_back(passage);
+    const json::Value result = command::dispatch_json(
+        live,
+        env(fmt::format(R"({{"type":"command_batch","commands":{}}})", c.children), fmt::format(R"({{"mode":"{}"}})", c.mode)),
+        small_schema());
+    EXPECT_EQ(error_of(result) == std::make_pair(std::string("unsupported_command"), refusal), c.refused)
+        << text(result);
+  }
+}
+
+}  // namespace
