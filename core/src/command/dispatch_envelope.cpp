@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 #include <map>
 #include <mutex>
 
@@ -50,7 +52,8 @@ struct RouteRow {
   Route route;
 };
 
-// Consulted in both modes, before the old Finale format check.
+// Consulted in both modes, before the old Finale format check; the handlers
+// of the apply-only rows refuse preview mode themselves.
 constexpr std::array<RouteRow, 16> kFirstRoutes = {{
     {"undo", Modes::Any, Route::Registered},
     {"redo", Modes::Any, Route::Registered},
@@ -200,7 +203,8 @@ SavedRetry saved_retry(json::Value& result, model::Document& document, const jso
                        const json::Value& command, const EnvelopeFacts& facts, std::string_view digest) {
   if (facts.type != "save_document" || facts.document_id != document.document_id) return SavedRetry::NotApplicable;
   const std::string path = text_of(command.get("path"));
-  if (path.empty()) return SavedRetry::NotApplicable;
+  std::error_code missing;
+  if (path.empty() || !std::filesystem::exists(path, missing)) return SavedRetry::NotApplicable;
   std::optional<model::Document> saved = persist::load_package(path);
   if (!saved || saved->document_id != facts.document_id) return SavedRetry::NotApplicable;
   auto stored = saved->receipts.find(facts.command_id);
