@@ -203,3 +203,15 @@ TEST(DispatchEnvelope, LinkedTransposeBatchPreviewNeedsOneSourceOwnedPassage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DispatchEnvelope, SchemaWithoutTheEnvelopeDefinition) {
+  const schema::ContractSchema bare(parse(R"({"$defs":{}})"));
+  model::Document live = score_at_3();
+  const json::Value result = command::dispatch_json(live, env(R"({"type":"compact_history"})"), bare);
+  EXPECT_EQ(error_of(result), std::make_pair(std::string("schema_invalid"),
+                                             std::string("missing schema def command_envelope at ")));
+}
+
+}  // namespace
