@@ -13,7 +13,7 @@
 #include "command/seams/delivery_commands.h"
 #include "command/seams/planning.h"
 #include "command/selection_helpers.h"
-#include "command/standin_router.h"
+#include "command/command_body.h"
 
 namespace command {
 namespace {

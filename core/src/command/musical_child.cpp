@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "command/seams/projection_edits.h"
-#include "command/standin_router.h"
+#include "command/command_body.h"
 
 namespace command {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "command/road_stand_in.h"
+#include "command/dispatch_road.h"
 
 namespace command {
 

@@ -13,7 +13,7 @@
 #include "command/plan_step.h"
 #include "command/preview.h"
 #include "command/preview_rows.h"
-#include "command/road_stand_in.h"
+#include "command/dispatch_road.h"
 #include "small_score.h"
 
 namespace {
@@ -132,7 +132,9 @@ TEST(Preview, SendsAPreviewEnvelopeForTheDocumentsRevision) {
   const model::Document unchanged = doc;
   const schema::ContractSchema schema{json::Value(json::Object{})};
   const json::Value answer = command::preview(doc, "cmd_7", parse(R"({"type":"set_pitch"})"), schema);
-  EXPECT_EQ(answer.get("status")->as_string(), "no_op");
+  // The road refuses this set_pitch (no pitch); the preview answers for it
+  // and leaves the document as it was.
+  EXPECT_EQ(answer.get("status")->as_string(), "rejected") << text_of(answer);
   EXPECT_EQ(answer.get("command_id")->as_string(), "cmd_7");
   EXPECT_EQ(doc, unchanged);
 }
