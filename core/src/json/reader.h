@@ -13,6 +13,7 @@
 // or Eof when the text ended early.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -132,6 +133,14 @@ class Reader {
     i_ = start;
     return has_next_key_exact(first);
   }
+  // Consumes `bytes` when they come next exactly as given (no whitespace
+  // skipped): lets a record reader take a key it expects, with its quotes,
+  // separator and colon, in one comparison.
+  [[gnu::always_inline]] bool take_exact(const char* bytes, std::size_t len) {
+    if (n_ - i_ < len || std::memcmp(p_ + i_, bytes, len) != 0) return false;
+    i_ += len;
+    return true;
+  }
   // Reads a member key (the next byte is its opening quote).
   [[gnu::always_inline]] Result<std::string_view> read_key() {
     eat();
@@ -172,6 +181,20 @@ class Reader {
       return std::string(*s);
     }
     return read_string_value_exact(expected);
+  }
+  // The same, assigned to `out` (its buffer reused, no temporary string).
+  Result<void> read_string_into(std::string& out, std::string_view expected = "a string") {
+    if (peek_ws() == '"') {
+      eat();
+      auto s = parse_string();
+      if (!s) return std::unexpected(std::move(s.error()));
+      out.assign(s->data(), s->size());
+      return {};
+    }
+    auto s = read_string_value_exact(expected);
+    if (!s) return std::unexpected(std::move(s.error()));
+    out = std::move(*s);
+    return {};
   }
   Result<bool> read_bool(std::string_view expected = "a boolean") {
     const int c = peek_ws();

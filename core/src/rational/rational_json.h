@@ -36,6 +36,14 @@ struct records::Codec<rational::Rational> {
     if (!f) return std::unexpected(f.error());
     return from_fraction(*f);
   }
+  static Result<void> read_into(rational::Rational& out, TextIn& in, const KeyPath* path) {
+    rational::Fraction f;
+    if (auto e = RecordCodec<rational::Fraction>::read_into(f, in, path); !e) return e;
+    auto v = from_fraction(f);
+    if (!v) return std::unexpected(std::move(v.error()));
+    out = *v;
+    return {};
+  }
   template <class Node>
   static Result<rational::Rational> read_tree(const Node& n) {
     auto f = RecordCodec<rational::Fraction>::read_tree(n);

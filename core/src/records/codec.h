@@ -55,6 +55,22 @@ Result<T> finish_compound(json::Reader& r, Result<T> body, bool seq) {
   return body;
 }
 
+// Reads a value straight into `out`. Codecs that can fill an object where it
+// stands (records, lists, texts, options) have read_into, which overwrites
+// whatever `out` held; any other value is read and moved in. On failure
+// `out` is left partly read, and the caller drops it.
+template <class C, class M>
+[[gnu::always_inline]] inline Result<void> read_in_place(M& out, TextIn& in, const KeyPath* path) {
+  if constexpr (requires { C::read_into(out, in, path); }) {
+    return C::read_into(out, in, path);
+  } else {
+    auto v = C::read(in, path);
+    if (!v) return std::unexpected(std::move(v.error()));
+    out = std::move(*v);
+    return {};
+  }
+}
+
 // ------------------------------------------------------------------ scalars
 
 template <>
@@ -74,6 +90,9 @@ template <>
 struct Codec<std::string> {
   static constexpr std::string_view expecting = "a string";
   static Result<std::string> read(TextIn& in, const KeyPath*) { return in.r.read_string_value(expecting); }
+  static Result<void> read_into(std::string& out, TextIn& in, const KeyPath*) {
+    return in.r.read_string_into(out, expecting);
+  }
   template <class Node>
   static Result<std::string> read_tree(const Node& n) {
     if (n.kind() == json::Kind::String) return n.as_string();
@@ -209,6 +228,22 @@ struct OptionCodec {
     if (!v) return std::unexpected(v.error());
     return std::optional<T>(std::move(*v));
   }
+  static Result<void> read_into(std::optional<T>& out, TextIn& in, const KeyPath* path)
+    requires std::is_default_constructible_v<T>
+  {
+    auto is_null = in.r.read_null_if_present();
+    if (!is_null) return std::unexpected(std::move(is_null.error()));
+    if (*is_null) {
+      out.reset();
+      return {};
+    }
+    T& v = out.emplace();
+    if (path) {
+      KeyPath inner = path->child_optional();
+      return read_in_place<C>(v, in, &inner);
+    }
+    return read_in_place<C>(v, in, nullptr);
+  }
   template <class Node>
   static Result<std::optional<T>> read_tree(const Node& n) {
     if (n.is_null()) return std::optional<T>();
@@ -236,31 +271,46 @@ template <class T, class C = Codec<T>>
 struct ListCodec {
   static constexpr std::string_view expecting = "a sequence";
   static Result<std::vector<T>> read(TextIn& in, const KeyPath* path) {
+    std::vector<T> out;
+    if (auto e = read_into(out, in, path); !e) return std::unexpected(std::move(e.error()));
+    return out;
+  }
+  static Result<void> read_into(std::vector<T>& out, TextIn& in, const KeyPath* path) {
     json::Reader& r = in.r;
     int c = r.peek_ws();
     if (c == -1) return std::unexpected(r.peek_error("EOF while parsing a value"));
     if (c != '[') return std::unexpected(r.peek_invalid_type(expecting));
     if (auto e = r.enter(); !e) return std::unexpected(e.error());
     r.eat();
-    auto body = [&]() -> Result<std::vector<T>> {
-      std::vector<T> out;
+    out.clear();
+    auto body = [&]() -> Result<void> {
       bool first = true;
       for (std::uint64_t i = 0;; ++i) {
         auto more = r.has_next_element(first);
         if (!more) return std::unexpected(more.error());
-        if (!*more) return out;
-        Result<T> v;
+        if (!*more) return {};
+        Result<void> got;
         if (path) {
           KeyPath p = path->child_index(i);
-          v = C::read(in, &p);
+          got = read_element(out, in, &p);
         } else {
-          v = C::read(in, nullptr);
+          got = read_element(out, in, nullptr);
         }
-        if (!v) return std::unexpected(v.error());
-        out.push_back(std::move(*v));
+        if (!got) return got;
       }
     }();
     return finish_compound(r, std::move(body), true);
+  }
+  // Elements are made where they stay and read there, not moved in whole.
+  [[gnu::always_inline]] static Result<void> read_element(std::vector<T>& out, TextIn& in, const KeyPath* path) {
+    if constexpr (std::is_default_constructible_v<T> && requires(T& t) { C::read_into(t, in, path); }) {
+      return C::read_into(out.emplace_back(), in, path);
+    } else {
+      auto v = C::read(in, path);
+      if (!v) return std::unexpected(std::move(v.error()));
+      out.push_back(std::move(*v));
+      return {};
+    }
   }
   template <class Node>
   static Result<std::vector<T>> read_tree(const Node& n) {

@@ -196,6 +196,54 @@ struct KeyTable {
   }
 };
 
+// Each key as it stands in compact text after an earlier member, `,"key":`;
+// the first member's is the same without the comma. Keys with bytes that
+// text would escape have none (`usable` is false).
+template <class T>
+struct KeyBytes {
+  static constexpr std::size_t K = field_count<T>;
+  using Keys = KeyTable<T>;
+
+  static constexpr bool plain(std::string_view key) {
+    for (char c : key) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u < 0x20 || u >= 0x80 || c == '"' || c == '\\') return false;
+    }
+    return true;
+  }
+  static constexpr std::array<bool, K> usable = [] {
+    std::array<bool, K> u{};
+    for (std::size_t i = 0; i < K; ++i) u[i] = !Keys::flat[i] && plain(Keys::keys[i]);
+    return u;
+  }();
+  static constexpr std::size_t kTotal = [] {
+    std::size_t t = 0;
+    for (std::size_t i = 0; i < K; ++i) t += Keys::keys[i].size() + 4;
+    return t;
+  }();
+  static constexpr std::array<std::size_t, K> at = [] {
+    std::array<std::size_t, K> a{};
+    std::size_t t = 0;
+    for (std::size_t i = 0; i < K; ++i) {
+      a[i] = t;
+      t += Keys::keys[i].size() + 4;
+    }
+    return a;
+  }();
+  static constexpr std::array<char, kTotal == 0 ? 1 : kTotal> text = [] {
+    std::array<char, kTotal == 0 ? 1 : kTotal> b{};
+    std::size_t t = 0;
+    for (std::size_t i = 0; i < K; ++i) {
+      b[t++] = ',';
+      b[t++] = '"';
+      for (char c : Keys::keys[i]) b[t++] = c;
+      b[t++] = '"';
+      b[t++] = ':';
+    }
+    return b;
+  }();
+};
+
 template <class T>
 std::optional<std::size_t> field_index(std::string_view key) {
   return KeyTable<T>::find(key, KeyTable<T>::K);
@@ -245,8 +293,10 @@ struct RecordCodec {
 
   // ---- JSON text
   static Result<T> read(TextIn& in, const KeyPath* path);
-  static Result<T> visit_map(TextIn& in, const KeyPath* path);
-  static Result<T> visit_seq(TextIn& in, const KeyPath* path);
+  // Reads into `obj` where it stands; every field is overwritten or settled.
+  static Result<void> read_into(T& obj, TextIn& in, const KeyPath* path);
+  static Result<void> visit_map(T& obj, TextIn& in, const KeyPath* path);
+  static Result<void> visit_seq(T& obj, TextIn& in, const KeyPath* path);
 
   // ---- parsed or buffered JSON values
   template <class Node>
@@ -283,6 +333,19 @@ struct RecordCodec {
   template <class Node, std::size_t I>
   static Result<void> tree_field(T& obj, const Node& v);
 
+  // The keys in declaration order and compact, as our writers put them: each
+  // is taken by its exact bytes while they match.
+  struct Run {
+    Seen& seen;
+    bool& first;
+    std::size_t& hint;
+  };
+  template <std::size_t I>
+  static bool ordered_field(T& obj, TextIn& in, const KeyPath* path, Run run,
+                            Result<void>& got);
+  template <std::size_t... I>
+  static Result<void> ordered_fields(T& obj, TextIn& in, const KeyPath* path, Run run, std::index_sequence<I...>);
+
   template <std::size_t... I>
   static constexpr auto text_table(std::index_sequence<I...>) {
     return std::array<Result<void> (*)(T&, TextIn&, const KeyPath*), K>{&text_field<I>...};
@@ -297,22 +360,30 @@ struct RecordCodec {
   static Result<void> settle_absent(T& obj, const Seen& seen);
   static Result<void> read_flat_members(T& obj, ContentMap& leftovers);
   static Result<T> run_check(T obj);
+  static Result<void> check_in_place(T& obj);
 };
 
 template <class T>
 Result<T> RecordCodec<T>::read(TextIn& in, const KeyPath* path) {
+  T obj{};
+  if (auto e = read_into(obj, in, path); !e) return std::unexpected(std::move(e.error()));
+  return obj;
+}
+
+template <class T>
+Result<void> RecordCodec<T>::read_into(T& obj, TextIn& in, const KeyPath* path) {
   json::Reader& r = in.r;
   int c = r.peek_ws();
   if (c == -1) return std::unexpected(r.peek_error("EOF while parsing a value"));
   if (c == '{') {
     if (auto e = r.enter(); !e) return std::unexpected(e.error());
     r.eat();
-    return finish_compound(r, visit_map(in, path), false);
+    return finish_compound(r, visit_map(obj, in, path), false);
   }
   if (c == '[' && !kFlat) {
     if (auto e = r.enter(); !e) return std::unexpected(e.error());
     r.eat();
-    return finish_compound(r, visit_seq(in, path), true);
+    return finish_compound(r, visit_seq(obj, in, path), true);
   }
   return std::unexpected(r.peek_invalid_type(expecting()));
 }
@@ -322,16 +393,39 @@ template <std::size_t I>
 Result<void> RecordCodec<T>::text_field(T& obj, TextIn& in, const KeyPath* path) {
   const auto& fd = std::get<I>(Describe<T>::fields);
   using C = typename detail::field_type<T, I>::codec;
-  Result<typename detail::field_type<T, I>::member_type> v;
   if (path) {
     KeyPath p = path->child_key(fd.key);
-    v = C::read(in, &p);
-  } else {
-    v = C::read(in, nullptr);
+    return read_in_place<C>(obj.*(fd.member), in, &p);
   }
-  if (!v) return std::unexpected(std::move(v.error()));
-  obj.*(fd.member) = std::move(*v);
-  return {};
+  return read_in_place<C>(obj.*(fd.member), in, nullptr);
+}
+
+template <class T>
+template <std::size_t I>
+bool RecordCodec<T>::ordered_field(T& obj, TextIn& in, const KeyPath* path, Run run, Result<void>& got) {
+  using Bytes = detail::KeyBytes<T>;
+  if constexpr (!Bytes::usable[I]) {
+    return true;
+  } else {
+    constexpr std::size_t len = Keys::keys[I].size() + 4;
+    const char* bytes = Bytes::text.data() + Bytes::at[I];
+    // Only the first member goes without the comma.
+    if (!(run.first ? in.r.take_exact(bytes + 1, len - 1) : in.r.take_exact(bytes, len))) return true;
+    run.first = false;
+    run.seen[I] = true;
+    run.hint = I + 1;
+    got = text_field<I>(obj, in, path);
+    return static_cast<bool>(got);
+  }
+}
+
+template <class T>
+template <std::size_t... I>
+Result<void> RecordCodec<T>::ordered_fields(T& obj, TextIn& in, const KeyPath* path, Run run,
+                                            std::index_sequence<I...>) {
+  Result<void> got;
+  (ordered_field<I>(obj, in, path, run, got) && ...);
+  return got;
 }
 
 template <class T>
@@ -346,14 +440,15 @@ Result<void> RecordCodec<T>::tree_field(T& obj, const Node& n) {
 }
 
 template <class T>
-Result<T> RecordCodec<T>::visit_map(TextIn& in, const KeyPath* path) {
+Result<void> RecordCodec<T>::visit_map(T& obj, TextIn& in, const KeyPath* path) {
   static constexpr auto readers = text_table(std::make_index_sequence<K>{});
   json::Reader& r = in.r;
-  T obj{};
   Seen seen;
   ContentMap leftovers;  // keys for the flattened member, kept until the end
   bool first = true;
   std::size_t hint = 0;
+  if (auto e = ordered_fields(obj, in, path, Run{seen, first, hint}, std::make_index_sequence<K>{}); !e) return e;
+  // Whatever the run left: keys in any order, spaced, escaped or unknown.
   for (;;) {
     auto more = r.has_next_key(first);
     if (!more) return std::unexpected(more.error());
@@ -394,13 +489,12 @@ Result<T> RecordCodec<T>::visit_map(TextIn& in, const KeyPath* path) {
   if constexpr (kFlat) {
     if (auto e = read_flat_members(obj, leftovers); !e) return std::unexpected(e.error());
   }
-  return run_check(std::move(obj));
+  return check_in_place(obj);
 }
 
 template <class T>
-Result<T> RecordCodec<T>::visit_seq(TextIn& in, const KeyPath* path) {
+Result<void> RecordCodec<T>::visit_seq(T& obj, TextIn& in, const KeyPath* path) {
   json::Reader& r = in.r;
-  T obj{};
   bool first = true;
   bool ended = false;
   Result<void> got;
@@ -420,21 +514,15 @@ Result<T> RecordCodec<T>::visit_seq(TextIn& in, const KeyPath* path) {
       return;
     }
     using C = typename std::remove_cvref_t<decltype(fd)>::codec;
-    auto v = [&] {
-      if (path) {
-        KeyPath p = path->child_index(i);
-        return C::read(in, &p);
-      }
-      return C::read(in, nullptr);
-    }();
-    if (!v) {
-      got = std::unexpected(v.error());
-      return;
+    if (path) {
+      KeyPath p = path->child_index(i);
+      got = read_in_place<C>(obj.*(fd.member), in, &p);
+    } else {
+      got = read_in_place<C>(obj.*(fd.member), in, nullptr);
     }
-    obj.*(fd.member) = std::move(*v);
   });
-  if (!got) return std::unexpected(got.error());
-  return run_check(std::move(obj));
+  if (!got) return got;
+  return check_in_place(obj);
 }
 
 template <class T>
@@ -606,6 +694,12 @@ Result<void> RecordCodec<T>::read_flat_members(T& obj, ContentMap& leftovers) {
     }
   });
   return got;
+}
+
+template <class T>
+Result<void> RecordCodec<T>::check_in_place(T& obj) {
+  if constexpr (detail::HasCheck<T>) return Describe<T>::check(obj);
+  else return {};
 }
 
 template <class T>
