@@ -54,6 +54,8 @@ std::optional<std::string_view> top_member(std::string_view pointer) {
 
 }  // namespace
 
+void forget_thread_schema_memo() { thread_validator().forget(); }
+
 Check validate_schema_incremental(const model::Document& doc, const schema::ContractSchema& schema) {
   schema::IncrementalValidator& validator = thread_validator();
   json::Value slice = model::score_slice_without_events(doc);
