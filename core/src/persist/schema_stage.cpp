@@ -1,5 +1,7 @@
 #include "persist/schema_stage.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "model/events_json.h"
@@ -22,6 +24,13 @@ struct EventsTraits {
   static const void* record(const Table& t, std::size_t i) { return &(*t)[i].read(); }
   static std::string_view id(const Table& t, std::size_t i) { return (*t)[i]->id; }
   static bool equal(const Table& a, std::size_t i, const Table& b, std::size_t j) { return *(*a)[i] == *(*b)[j]; }
+  static std::size_t first_difference(const Table& old, const Table& now, std::size_t from) {
+    const auto& a = *old;
+    const auto& b = *now;
+    const std::size_t end = std::min(a.size(), b.size());
+    while (from < end && same_storage(a[from], b[from])) ++from;
+    return from;
+  }
   static std::expected<json::Value, std::string> to_json(const Table& t, std::size_t i) {
     return records::to_value(*(*t)[i]);
   }

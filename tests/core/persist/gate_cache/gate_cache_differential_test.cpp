@@ -191,7 +191,7 @@ class RandomEdits {
   }
 
   void introduce_fault(model::Document& d) {
-    switch (below(4)) {
+    switch (below(5)) {
       case 0:  // a marking anchored nowhere, late in the step order
         if (!d.dynamics.empty()) {
           repair_ = [was = d.dynamics[0].anchor_event_id](model::Document& r) {
@@ -215,6 +215,17 @@ class RandomEdits {
           if (model::Event* e = r.event_mut(id)) e->duration = was;
         };
         events[at].write().duration = Rational{1, 1};
+        break;
+      }
+      case 3: {  // an event the schema refuses, amid untouched ones
+        auto& events = model::entries_mut(d.events);
+        if (events.empty()) break;
+        const std::size_t at = static_cast<std::size_t>(below(static_cast<int>(events.size())));
+        const std::string id = events[at]->id;
+        repair_ = [id, was = events[at]->offset](model::Document& r) {
+          if (model::Event* e = r.event_mut(id)) e->offset = was;
+        };
+        events[at].write().offset = Rational{0, 0};
         break;
       }
       default:  // a voice whose staff is gone, the last but one step
