@@ -100,9 +100,10 @@ class RandomEdits {
                                  Edit::insert_one,  Edit::delete_one, Edit::delete_one,  Edit::insert_many,
                                  Edit::delete_many, Edit::tie_add,    Edit::tie_remove,  Edit::tie_retarget,
                                  Edit::bar_length,  Edit::add_bar,    Edit::revision,    Edit::fault};
+    // A fault is repaired a few edits later.
+    if (fault_pending && below(4) == 0) return Edit::repair;
     const Edit kind = kinds[below(static_cast<int>(std::size(kinds)))];
-    if (kind == Edit::fault && fault_pending) return Edit::repair;
-    return kind;
+    return kind == Edit::fault && fault_pending ? Edit::pitch : kind;
   }
 
   // Changes `d` as the edit says. A fault stays in the document until the
@@ -121,18 +122,25 @@ class RandomEdits {
         }
         break;
       case Edit::insert_one:
-        events.insert(events.begin() + static_cast<std::ptrdiff_t>(any(1)), model::SharedEvent(random_event()));
+        events.insert(events.begin() + static_cast<std::ptrdiff_t>(any(1)), model::SharedEvent(random_event(d)));
         break;
       case Edit::delete_one:
         if (!events.empty()) events.erase(events.begin() + static_cast<std::ptrdiff_t>(any(0)));
         break;
       case Edit::insert_many: {
-        // Distinct free slots of the starting grid: often a clean insert
-        // too large for the window.
+        // Distinct free slots of the starting grid that fit a 3/4 bar too:
+        // often a clean insert too large for the window.
+        const auto taken = [&](int b, int v, int s) {
+          return std::ranges::any_of(events, [&](const model::SharedEvent& e) {
+            return e->measure_id == fmt::format("m{}", b + 1) && e->voice_id == kVoices[v] &&
+                   e->offset == *Rational::make(s, 8);
+          });
+        };
         std::vector<std::tuple<int, int, int>> slots;
-        for (int b = 0; b < bars_; ++b)
+        for (int b = 0; b < bars(d); ++b)
           for (int v = 0; v < 2; ++v)
-            for (int s = 1; s < 8; s += 2) slots.emplace_back(b, v, s);
+            for (int s = 1; s < 6; s += 2)
+              if (!taken(b, v, s)) slots.emplace_back(b, v, s);
         std::shuffle(slots.begin(), slots.end(), rng_);
         const int k = std::min(static_cast<int>(slots.size()), 14 + below(8));
         for (int i = 0; i < k; ++i) {
@@ -164,8 +172,7 @@ class RandomEdits {
             below(2) ? Rational{1, 1} : Rational{3, 4};
         break;
       case Edit::add_bar:
-        d.measures.push_back(model::Measure{fmt::format("m{}", bars_ + 1), bars_ + 1, {1, 1}});
-        ++bars_;
+        d.measures.push_back(model::Measure{fmt::format("m{}", bars(d) + 1), bars(d) + 1, {1, 1}});
         break;
       case Edit::revision:
         d.revision += 1 + static_cast<std::uint64_t>(below(3));
@@ -184,8 +191,10 @@ class RandomEdits {
  private:
   int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
-  model::Event random_event() {
-    model::Event e = eighth(fmt::format("n{}", next_id_++), below(bars_), below(2), below(8), 4 + below(3));
+  static int bars(const model::Document& d) { return static_cast<int>(d.measures.size()); }
+
+  model::Event random_event(const model::Document& d) {
+    model::Event e = eighth(fmt::format("n{}", next_id_++), below(bars(d)), below(2), below(8), 4 + below(3));
     if (below(10) == 0) e.flags.push_back("grace");
     return e;
   }
@@ -237,7 +246,6 @@ class RandomEdits {
 
   std::mt19937 rng_;
   int next_id_ = 0;
-  int bars_ = kBars;
   std::function<void(model::Document&)> repair_;
 };
 
