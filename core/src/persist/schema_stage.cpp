@@ -61,8 +61,7 @@ std::optional<CleanSliceMemo>& thread_slice_memo() {
   return memo;
 }
 
-// The slice of a document whose fields other than the revision equal the
-// memo's: the memo's slice with the document's revision.
+// Whether the document's slice is the memo's but for the revision.
 bool matches(const CleanSliceMemo& memo, const model::Document& doc, const schema::ContractSchema& schema) {
   return memo.schema.same_schema(schema) && memo.inputs.same_as(doc);
 }
