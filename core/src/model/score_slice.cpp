@@ -184,6 +184,7 @@ std::expected<Document, std::string> from_score_slice(const json::Value& slice) 
 
 #undef QM_TRY
 
+// persist::SliceInputs copies every field read here; keep the two in step.
 json::Value score_slice_without_events(const Document& doc) {
   json::Object s;
   s.insert_or_assign("schema_version", "1.0.0");

@@ -1,9 +1,12 @@
 #include "persist/schema_stage.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "model/events_json.h"
 #include "model/score_slice.h"
+#include "persist/slice_inputs.h"
 #include "records/api.h"
 #include "schema/events_incremental.h"
 #include "schema/incremental.h"
@@ -21,6 +24,13 @@ struct EventsTraits {
   static const void* record(const Table& t, std::size_t i) { return &(*t)[i].read(); }
   static std::string_view id(const Table& t, std::size_t i) { return (*t)[i]->id; }
   static bool equal(const Table& a, std::size_t i, const Table& b, std::size_t j) { return *(*a)[i] == *(*b)[j]; }
+  static std::size_t first_difference(const Table& old, const Table& now, std::size_t from) {
+    const auto& a = *old;
+    const auto& b = *now;
+    const std::size_t end = std::min(a.size(), b.size());
+    while (from < end && same_storage(a[from], b[from])) ++from;
+    return from;
+  }
   static std::expected<json::Value, std::string> to_json(const Table& t, std::size_t i) {
     return records::to_value(*(*t)[i]);
   }
@@ -39,6 +49,23 @@ schema::IncrementalValidator& thread_validator() {
   return validator;
 }
 
+// The last slice that passed on this thread, with what it was built from.
+struct CleanSliceMemo {
+  schema::ContractSchema schema;
+  SliceInputs inputs;
+  json::Value slice;
+};
+
+std::optional<CleanSliceMemo>& thread_slice_memo() {
+  thread_local std::optional<CleanSliceMemo> memo;
+  return memo;
+}
+
+// Whether the document's slice is the memo's but for the revision.
+bool matches(const CleanSliceMemo& memo, const model::Document& doc, const schema::ContractSchema& schema) {
+  return memo.schema.same_schema(schema) && memo.inputs.same_as(doc);
+}
+
 std::string score_error(const schema::SchemaError& e) {
   return fmt::format("invalid score at {}: {}", e.pointer, e.message);
 }
@@ -54,17 +81,41 @@ std::optional<std::string_view> top_member(std::string_view pointer) {
 
 }  // namespace
 
+void forget_thread_schema_memo() {
+  thread_validator().forget();
+  thread_slice_memo().reset();
+}
+
 Check validate_schema_incremental(const model::Document& doc, const schema::ContractSchema& schema) {
   schema::IncrementalValidator& validator = thread_validator();
-  json::Value slice = model::score_slice_without_events(doc);
-  // The validator takes the slice; its member names (sorted) are kept for
-  // deciding which error a whole-object check would meet first.
-  std::vector<std::string> members;
-  if (slice.is_object())
-    for (const auto& [key, value] : slice.as_object()) members.push_back(key);
-  const bool has_events = std::ranges::find(members, "events") != members.end();
+  std::optional<CleanSliceMemo>& memo = thread_slice_memo();
+  const bool same_inputs = memo && matches(*memo, doc, schema);
+  const json::Value* revision = same_inputs ? memo->slice.get("revision") : nullptr;
+  // The very slice that passed last: it passes again and the validator's
+  // memo of it stays as it is.
+  const bool same_slice = revision && *revision == json::Value(doc.revision);
 
-  const schema::Check sliced = validator.score_slice(schema, std::move(slice));
+  schema::Check sliced;
+  std::vector<std::string> members;
+  bool has_events = false;
+  if (!same_slice) {
+    json::Value slice;
+    if (same_inputs) {
+      memo->slice.as_object().insert_or_assign("revision", doc.revision);
+      slice = memo->slice;
+    } else {
+      memo.reset();
+      slice = model::score_slice_without_events(doc);
+      memo = CleanSliceMemo{schema, SliceInputs::of(doc), slice};
+    }
+    // The validator takes the slice; its member names (sorted) are kept for
+    // deciding which error a whole-object check would meet first.
+    if (slice.is_object())
+      for (const auto& [key, value] : slice.as_object()) members.push_back(key);
+    has_events = std::ranges::find(members, "events") != members.end();
+    sliced = validator.score_slice(schema, std::move(slice));
+    if (!sliced) memo.reset();
+  }
   if (!sliced) {
     const std::optional<std::string_view> segment = top_member(sliced.error().pointer);
     if (!segment || segment->empty()) return std::unexpected(score_error(sliced.error()));

@@ -13,4 +13,7 @@ namespace persist {
 // score slice, member by member in key order, would meet first.
 Check validate_schema_incremental(const model::Document& doc, const schema::ContractSchema& schema);
 
+// Forgets the calling thread's memo of the last clean slice and events table.
+void forget_thread_schema_memo();
+
 }  // namespace persist

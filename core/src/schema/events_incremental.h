@@ -13,6 +13,10 @@
 //   static bool equal(const Table&, std::size_t, const Table&, std::size_t);  // record equality
 //   static std::expected<json::Value, std::string> to_json(const Table&, std::size_t);
 //   static std::expected<json::Value, std::string> to_json_array(const Table&);
+// and may provide, to pass over long runs of untouched records quickly:
+//   static std::size_t first_difference(const Table& old, const Table& now, std::size_t from);
+//     // the first position at or after `from` whose records are not the very
+//     // same in both tables, or the smaller size
 
 #include <optional>
 #include <string_view>
@@ -62,6 +66,10 @@ Check IncrementalValidator::events(const ContractSchema& schema, const typename 
       std::optional<std::unordered_map<std::string_view, std::size_t>> by_id;
       const std::size_t n = T::size(events);
       for (std::size_t i = 0; i < n; ++i) {
+        if constexpr (requires { T::first_difference(old, events, i); }) {
+          i = T::first_difference(old, events, i);
+          if (i >= n) break;
+        }
         std::optional<std::size_t> counterpart;
         if (i < old_n && (T::record(events, i) == T::record(old, i) || T::id(events, i) == T::id(old, i))) {
           counterpart = i;
