@@ -296,4 +296,6 @@ Check validate_ties(const model::Document& doc) {
 
 std::uint64_t ties_delta_hits() { return TIES_DELTA_HITS; }
 
+void forget_ties_snapshot() { TIES_CHECKED.reset(); }
+
 }  // namespace persist

@@ -35,6 +35,9 @@ struct TieEndDisplays {
 bool same_tie_end_displays(const model::Document& doc, const std::vector<TieEndDisplays>& displays);
 bool kit_pieces_differ(const model::Document& doc, const model::Event& from, std::string_view to_id);
 
+// Forgets the calling thread's snapshot of the last passing document.
+void forget_ties_snapshot();
+
 // Diagnostics: the calling thread's count of delta-path runs.
 std::uint64_t ties_delta_hits();
 

@@ -27,7 +27,7 @@ using rational::Rational;
 
 // Set to true once the tie check takes its delta path (it then counts its
 // runs in `persist::ties_delta_hits`); until then that counter stays 0.
-constexpr bool kTieCheckTakesDeltaPath = false;
+constexpr bool kTieCheckTakesDeltaPath = true;
 
 constexpr int kBars = 6;
 const char* const kVoices[] = {"va", "vb"};
@@ -49,7 +49,7 @@ model::Event eighth(std::string id, int bar, int voice, int slot, int octave = 5
 }
 
 // Six bars, a voice on each staff, eighths on every other slot; in each bar
-// the first two notes of the upper voice are tied, and a slur and a dynamic
+// the first two notes of the upper voice (a quarter, then an eighth) are tied, and a slur and a dynamic
 // hang on the first notes.
 model::Document tied_score() {
   model::Document d = document_fixture::small_score();
@@ -59,7 +59,12 @@ model::Document tied_score() {
   model::entries_mut(d.events).clear();
   for (int b = 0; b < kBars; ++b)
     for (int v = 0; v < 2; ++v)
-      for (int slot = 0; slot < 8; slot += 2) model::push(d.events, eighth(fmt::format("e{}_{}_{}", b, v, slot), b, v, slot));
+      for (int slot = 0; slot < 8; slot += 2) {
+        model::Event e = eighth(fmt::format("e{}_{}_{}", b, v, slot), b, v, slot);
+        // A tie joins notes that meet: the tied first note lasts until the second.
+        if (v == 0 && slot == 0) e.duration = Rational{1, 4};
+        model::push(d.events, std::move(e));
+      }
   d.ties.clear();
   for (int b = 0; b < kBars; ++b)
     d.ties.push_back(model::Tie{fmt::format("t{}", b), fmt::format("e{}_0_0", b), fmt::format("e{}_0_2", b)});
