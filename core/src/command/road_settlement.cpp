@@ -199,7 +199,8 @@ void settle_lost_records(model::Document& candidate, std::vector<std::string>& a
 
 std::expected<RoadCandidate, json::Value> run_and_settle(model::Document& document, const RoadCall& call) {
   const std::string& type = call.facts.type;
-  RoadCandidate road{make_candidate(document, type)};
+  RoadCandidate road;
+  road.candidate = make_candidate(document, type);
   model::Document& candidate = road.candidate;
 
   Outcome outcome = apply_command_body(candidate, call.command, call.facts.command_id, nullptr);

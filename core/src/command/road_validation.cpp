@@ -149,10 +149,8 @@ void collect_for_answer(const model::Document& document, RoadCandidate& road, co
   }
   for (const auto& position : candidate.tab_positions)
     if (auto fault = model::tab_position_fault(candidate, position))
-      road.issues.emplace_back(json::Object{
-          {"code", json::Value("tab_position_fault")},
-          {"details", json::Value(json::Object{{"message", json::Value(*fault)},
-                                               {"tab_position_id", json::Value(position.id)}})}});
+      road.issues.push_back(records::to_value(model::ProofreadingItem{
+          "tab_position_fault", {{"message", json::Value(*fault)}, {"tab_position_id", json::Value(position.id)}}}));
   if (call.facts.type == "filter_selection" && selection_is_empty(candidate))
     road.issues.emplace_back(json::Object{{"code", json::Value("filter_matched_nothing")}});
 

@@ -96,6 +96,7 @@ struct Road {
   json::Value run(model::Document& d, std::string_view type) const {
     return run(d, json::Value(json::Object{{"type", json::Value(type)}}));
   }
+  json::Value run(model::Document& d, const char* type) const { return run(d, std::string_view(type)); }
 };
 
 // Registers test bodies for the duration of a test.

@@ -42,8 +42,9 @@ TEST_F(Settlement, DeletingACuesStartEventOrphansTheCue) {
 
   const json::Value* issue = issue_with(r, "orphan_cue");
   ASSERT_NE(issue, nullptr);
-  EXPECT_EQ(*issue->get("details"),
-            parsed(R"({"cue_id":"cue1","reason":"source_notes_deleted","last_contents":{"label":"Flute cue",)"
+  // An item's details sit beside its code.
+  EXPECT_EQ(*issue,
+            parsed(R"({"code":"orphan_cue","cue_id":"cue1","reason":"source_notes_deleted","last_contents":{"label":"Flute cue",)"
                    R"("source_assignment_id":"a1","target_layout_id":"L1","start":{"event_id":"e10","edge":"start"},)"
                    R"("end":{"event_id":"e11","edge":"end"}}})"));
 }
@@ -64,7 +65,7 @@ TEST_F(Settlement, OrphanedCueSourceIsLabelledByItsInstrument) {
     EXPECT_TRUE(d.cue_sources.empty());
     const json::Value* issue = issue_with(r, "orphan_cue");
     ASSERT_NE(issue, nullptr);
-    const json::Value& details = *issue->get("details");
+    const json::Value& details = *issue;
     EXPECT_EQ(text_of(details, "cue_source_id"), "src1");
     EXPECT_EQ(text_of(*details.get("last_contents"), "label"), c.label);
     EXPECT_EQ(ids_of(r, "affected_ids"), (std::vector<std::string>{"e13", "src1"}));
@@ -78,8 +79,8 @@ TEST_F(Settlement, SpanOverADeletedEventIsReportedWithItsLastContents) {
   ASSERT_EQ(text_of(r, "status"), "applied") << error_message(r);
   const json::Value* issue = issue_with(r, "orphan_span");
   ASSERT_NE(issue, nullptr);
-  EXPECT_EQ(*issue->get("details"),
-            parsed(R"({"span_id":"sp1","kind":"ottava","reason":"endpoint_deleted","last_contents":{"id":"sp1",)"
+  EXPECT_EQ(*issue,
+            parsed(R"({"code":"orphan_span","span_id":"sp1","kind":"ottava","reason":"endpoint_deleted","last_contents":{"id":"sp1",)"
                    R"("kind":"ottava","start":{"event_id":"e20","edge":"start"},"end":{"event_id":"e22","edge":"end"},)"
                    R"("args":{"shift":8}}})"));
   EXPECT_EQ(ids_of(r, "affected_ids"), (std::vector<std::string>{"e22", "sp1"}));
