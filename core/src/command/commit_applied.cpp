@@ -134,42 +134,42 @@ json::Value commit_applied(model::Document& document, RoadCandidate road, const 
   candidate.rebind_working_history = new_identity;
   mark_deleted_decision_targets(document, candidate, new_revision);
 
-  // From here the working document's history parts move; nothing below may
-  // refuse before the candidate has taken them, or they would be lost.
-  history::LiveSnapshot after;
-  if (!no_undo_group) {
-    auto captured = history::capture_live_shared(candidate);
-    if (!captured) return fail_result(std::move(captured.error()), facts.command_id, facts.base_revision, call.current_revision);
-    after = std::move(*captured);
-  }
+  // The working document's receipts and history move into the candidate; a
+  // refusal after this point gives them back, so it stays exactly as it was.
   candidate.receipts = std::exchange(document.receipts, {});
   candidate.redo_stack.clear();
   if (!new_identity) {
-    candidate.history = std::move(document.history);
-    candidate.undo_stack = std::move(document.undo_stack);
+    candidate.history = std::exchange(document.history, {});
+    candidate.undo_stack = std::exchange(document.undo_stack, {});
   } else {
     candidate.history = {};
     candidate.undo_stack.clear();
   }
+  const std::size_t undo_depth = candidate.undo_stack.size();
   if (!no_undo_group) {
     model::pending::HistoryEntry entry;
     entry.first = facts.command_id;
     entry.stored = *before;
     history::push_undo_entry(candidate.undo_stack, std::move(entry));
   }
-  const UndoEviction eviction = bound_undo_history(candidate.undo_stack);
+  UndoEviction eviction = bound_undo_history(candidate.undo_stack);
   if (!no_undo_group) {
-    if (auto grouped = history::record_group(candidate, facts.command_id, *before, after); !grouped) {
-      // Give the history back: the working document stays exactly as it was.
+    auto give_back = [&](Fail failure) {
       document.receipts = std::move(candidate.receipts);
       if (!new_identity) {
         document.history = std::move(candidate.history);
-        document.undo_stack = std::move(candidate.undo_stack);
-        if (!document.undo_stack.empty() && document.undo_stack.back().first == facts.command_id)
-          document.undo_stack.pop_back();
+        auto& stack = candidate.undo_stack;
+        stack.insert(stack.begin(), std::make_move_iterator(eviction.evicted.begin()),
+                     std::make_move_iterator(eviction.evicted.end()));
+        if (stack.size() > undo_depth) stack.resize(undo_depth);
+        document.undo_stack = std::move(stack);
       }
-      return fail_result(std::move(grouped.error()), facts.command_id, facts.base_revision, call.current_revision);
-    }
+      return fail_result(std::move(failure), facts.command_id, facts.base_revision, call.current_revision);
+    };
+    auto after = history::capture_live_shared(candidate);
+    if (!after) return give_back(std::move(after.error()));
+    if (auto grouped = history::record_group(candidate, facts.command_id, *before, *after); !grouped)
+      return give_back(std::move(grouped.error()));
   }
   if (type == "apply_preview") candidate.previews.erase(std::string(text_member(call.command, "preview_id")));
   document = std::move(candidate);

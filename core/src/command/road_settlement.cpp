@@ -11,6 +11,7 @@
 #include "command/road_candidate.h"
 #include "command/router.h"
 #include "command/seams/settlement_owners.h"
+#include "command/seams/skipped_plans.h"
 #include "command/standin_genroad.h"
 #include "model/bar_numbers.h"
 #include "model/cues_json.h"
@@ -200,6 +201,13 @@ void settle_lost_records(model::Document& candidate, std::vector<std::string>& a
 std::expected<RoadCandidate, json::Value> run_and_settle(model::Document& document, const RoadCall& call) {
   const std::string& type = call.facts.type;
   RoadCandidate road;
+  if (type == "set_chord_diagrams") {
+    auto skipped = guitar::chord_diagrams_skipped(document, call.command);
+    if (!skipped.empty()) road.skipped = std::move(skipped);
+  } else if (type == "add_chord_symbols_from_harmony") {
+    // A failed plan is reported by the body itself.
+    if (auto plan = harmony_symbols::plan(document, call.command)) road.skipped = std::move(plan->skipped);
+  }
   road.candidate = make_candidate(document, type);
   model::Document& candidate = road.candidate;
 

@@ -32,9 +32,10 @@ std::expected<void, command::Fail> record_group(model::Document& candidate, std:
 
 namespace command {
 
-// What bounding the undo stack evicted.
+// What bounding the undo stack evicted: the oldest entries, oldest first.
+// They are dropped with the report, after the commit no longer needs them.
 struct UndoEviction {
-  std::uint64_t evicted = 0;
+  std::vector<model::pending::HistoryEntry> evicted;
 };
 
 // Stand-in: the stack is never bounded.
