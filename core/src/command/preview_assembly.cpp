@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "command/result.h"
+#include "command/seams/preview_locations.h"
 #include "command/standin_genroad.h"
 
 namespace command {
@@ -89,6 +90,8 @@ json::Value assemble_preview(model::Document& document, RoadCandidate road, cons
     if (!built) return fail_result(std::move(built.error()), facts.command_id, facts.base_revision, call.current_revision);
     rows = std::move(*built);
   }
+  if (auto unplaced = enrich_preview_locations(rows.rows, document, road.candidate); !unplaced.empty())
+    return preview_location_refusal(answer, facts.command_id, facts.base_revision, call.current_revision, unplaced);
   if (rows.had_changes) members.insert_or_assign("changes", json::Value(json::Array(rows.rows.begin(), rows.rows.end())));
 
   if (road.body_status == "no_op") {

@@ -112,7 +112,7 @@ TEST_F(Commit, SelectionCommandsCommitWithoutANewRevision) {
     return applied({"e12"});
   });
   model::Document d = score();
-  d.redo_stack.push_back(model::pending::HistoryEntry{"undone"});
+  d.redo_stack.push_back(history_entry("undone"));
 
   json::Value r = Road{}.run(d, "set_caret");
   ASSERT_EQ(text_of(r, "status"), "applied") << error_message(r);
@@ -150,8 +150,8 @@ TEST_F(Commit, NoteEntryKeyAdvancesOnlyWhenItEnteredSomething) {
 
 TEST_F(Commit, AnAppliedEditKeepsTheUndoHistoryAndEmptiesRedo) {
   model::Document d = score();
-  d.undo_stack.push_back(model::pending::HistoryEntry{"earlier"});
-  d.redo_stack.push_back(model::pending::HistoryEntry{"undone"});
+  d.undo_stack.push_back(history_entry("earlier"));
+  d.redo_stack.push_back(history_entry("undone"));
   d.history.texts["k"] = "v";
   json::Value r = Road{}.run(d, retitle("New"));
   ASSERT_EQ(text_of(r, "status"), "applied") << error_message(r);
@@ -175,7 +175,7 @@ TEST_F(Commit, SetupScoreUnderANewIdentityStartsAFreshHistory) {
   for (const Case& c : {Case{0, true}, Case{3, false}}) {
     model::Document d = score();
     d.saved_revision = c.saved_revision;
-    d.undo_stack.push_back(model::pending::HistoryEntry{"earlier"});
+    d.undo_stack.push_back(history_entry("earlier"));
     d.history.texts["k"] = "v";
     json::Value r = Road{}.run(d, parsed(R"({"type":"setup_score","document_id":"doc-new"})"));
     ASSERT_EQ(text_of(r, "status"), "applied") << error_message(r);

@@ -65,6 +65,24 @@ inline std::vector<std::string> issue_codes(const json::Value& result) {
   return out;
 }
 
+inline model::pending::HistoryEntry history_entry(std::string command_id) {
+  model::pending::HistoryEntry e;
+  e.first = std::move(command_id);
+  return e;
+}
+
+// A cue of layout L1 from assignment a1.
+inline model::CueRecord cue(std::string id, std::string label, model::Anchor start, model::Anchor end) {
+  model::CueRecord c;
+  c.id = std::move(id);
+  c.target_layout_id = "L1";
+  c.source_assignment_id = "a1";
+  c.label = std::move(label);
+  c.start = std::move(start);
+  c.end = std::move(end);
+  return c;
+}
+
 // The first error's code and message, empty when there is none.
 inline std::string error_code(const json::Value& result) {
   const json::Value* errors = result.get("errors");

@@ -31,8 +31,8 @@ json::Value delete_command(std::string_view id) {
 
 TEST_F(Settlement, DeletingACuesStartEventOrphansTheCue) {
   model::Document d = score();
-  d.cues.push_back(model::CueRecord{"cue1", "L1", "a1", "Flute cue", {"e10", "start"}, {"e11", "end"}});
-  d.cues.push_back(model::CueRecord{"cue2", "L1", "a1", "Other", {"e20", "start"}, {"e21", "end"}});
+  d.cues.push_back(cue("cue1", "Flute cue", {"e10", "start"}, {"e11", "end"}));
+  d.cues.push_back(cue("cue2", "Other", {"e20", "start"}, {"e21", "end"}));
 
   json::Value r = Road{}.run(d, delete_command("e10"));
   ASSERT_EQ(text_of(r, "status"), "applied") << error_message(r);
@@ -47,6 +47,20 @@ TEST_F(Settlement, DeletingACuesStartEventOrphansTheCue) {
             parsed(R"({"code":"orphan_cue","cue_id":"cue1","reason":"source_notes_deleted","last_contents":{"label":"Flute cue",)"
                    R"("source_assignment_id":"a1","target_layout_id":"L1","start":{"event_id":"e10","edge":"start"},)"
                    R"("end":{"event_id":"e11","edge":"end"}}})"));
+}
+
+TEST_F(Settlement, AnEditThatLeavesTheEventsAloneOrphansNothing) {
+  body("retitle", [](model::Document& d, const json::Value&) {
+    d.title = "New";
+    return applied();
+  });
+  model::Document d = score();
+  // Anchored on an event the score never had: not this command's doing.
+  d.cues.push_back(cue("cue1", "Old", {"e_never", "start"}, {"e11", "end"}));
+  json::Value r = Road{}.run(d, "retitle");
+  ASSERT_EQ(text_of(r, "status"), "applied") << error_message(r);
+  EXPECT_EQ(d.cues.size(), 1u);
+  EXPECT_TRUE(issue_codes(r).empty());
 }
 
 TEST_F(Settlement, OrphanedCueSourceIsLabelledByItsInstrument) {
