@@ -7,6 +7,7 @@
 #include "command/preview_assembly.h"
 #include "command/receipts.h"
 #include "command/result.h"
+#include "command/seams/capture_cleanup.h"
 #include "command/seams/settlement_owners.h"
 #include "command/seams/undo_history.h"
 #include "persist/instrument_changes.h"
@@ -72,6 +73,8 @@ json::Value commit_no_op(model::Document& document, RoadCandidate& road, const R
   json::Value answer = result_ok(facts.command_id, "no_op", facts.base_revision, call.current_revision, {});
   auto& members = answer.as_object();
   if (facts.type == "apply_style") members.insert_or_assign("matches", json::Value(0));
+  if (facts.type == "reduce_to_grid")
+    members.insert_or_assign("tradeoffs", capture_cleanup::tuplet_tradeoffs(document, call.command));
   if (!road.per_document_results.empty())
     members.insert_or_assign("per_document_results", array_of(road.per_document_results));
   if (facts.type == "apply_preview") document.previews.erase(std::string(text_member(call.command, "preview_id")));
@@ -172,6 +175,9 @@ json::Value commit_applied(model::Document& document, RoadCandidate road, const 
       return give_back(std::move(grouped.error()));
   }
   if (type == "apply_preview") candidate.previews.erase(std::string(text_member(call.command, "preview_id")));
+  // Read from the document as it was before the command.
+  std::optional<json::Value> tradeoffs;
+  if (type == "reduce_to_grid") tradeoffs = capture_cleanup::tuplet_tradeoffs(document, call.command);
   document = std::move(candidate);
 
   std::optional<json::Value> window = record_window_eviction(document, eviction, "undo");
@@ -193,6 +199,7 @@ json::Value commit_applied(model::Document& document, RoadCandidate road, const 
   if (!road.exceptions.empty()) members.insert_or_assign("exceptions", array_of(road.exceptions));
   if ((type == "reconcile_revision" || type == "apply_reconciliation") && !document.reconcile_decisions.empty())
     members.insert_or_assign("reconcile_decisions", array_of(document.reconcile_decisions));
+  if (tradeoffs) members.insert_or_assign("tradeoffs", std::move(*tradeoffs));
   if (type == "decondense")
     if (auto account = decondense_cues::take_account()) members.insert_or_assign("decondensed_objects", std::move(*account));
   if (road.policy_name) members.insert_or_assign("policy_name", json::Value(*road.policy_name));
