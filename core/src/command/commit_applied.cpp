@@ -22,7 +22,9 @@ std::string_view text_member(const json::Value& value, std::string_view key) {
   return member && member->is_string() ? std::string_view(member->as_string()) : std::string_view();
 }
 
-json::Value array_of(const std::vector<json::Value>& values) { return json::Value(json::Array(values.begin(), values.end())); }
+json::Value array_of(const std::vector<json::Value>& values) {
+  return json::Value(json::Array(values.begin(), values.end()));
+}
 
 bool moves_selection_only(std::string_view type, const std::vector<std::string>& affected) {
   for (std::string_view always : {"set_caret", "select_events", "select_phrase", "select_passage", "select_objects",
@@ -126,10 +128,12 @@ json::Value commit_applied(model::Document& document, RoadCandidate road, const 
   if (auto changes = persist::validate_instrument_changes(candidate); !changes)
     return road_refusal(call, "invalid_relation", changes.error());
   candidate.prune_cross_staff();
-  if (call.current_revision > kLastAdvancingRevision) return road_refusal(call, "numeric_overflow", "revision overflow");
+  if (call.current_revision > kLastAdvancingRevision)
+    return road_refusal(call, "numeric_overflow", "revision overflow");
 
   auto before = history::capture_live_shared(document);
-  if (!before) return fail_result(std::move(before.error()), facts.command_id, facts.base_revision, call.current_revision);
+  if (!before)
+    return fail_result(std::move(before.error()), facts.command_id, facts.base_revision, call.current_revision);
   const bool new_identity = takes_new_identity(document, call);
   const bool no_undo_group = records_no_undo_group(document, type, new_identity);
   const std::uint64_t new_revision = call.current_revision + 1;
@@ -201,7 +205,8 @@ json::Value commit_applied(model::Document& document, RoadCandidate road, const 
     members.insert_or_assign("reconcile_decisions", array_of(document.reconcile_decisions));
   if (tradeoffs) members.insert_or_assign("tradeoffs", std::move(*tradeoffs));
   if (type == "decondense")
-    if (auto account = decondense_cues::take_account()) members.insert_or_assign("decondensed_objects", std::move(*account));
+    if (auto account = decondense_cues::take_account())
+      members.insert_or_assign("decondensed_objects", std::move(*account));
   if (road.policy_name) members.insert_or_assign("policy_name", json::Value(*road.policy_name));
   return stored(document, call, envelope, command_digest, std::move(answer));
 }

@@ -38,15 +38,16 @@ std::vector<std::string> answer_choices(const json::Value& answer) {
   const json::Value* choices = answer.get("choices");
   if (!choices || !choices->is_array()) return ids;
   for (const auto& choice : choices->as_array()) {
-    if (choice.is_string()) ids.push_back(choice.as_string());
+    if (choice.is_string())
+      ids.push_back(choice.as_string());
     else if (const json::Value* id = choice.is_object() ? choice.get("id") : nullptr; id && id->is_string())
       ids.push_back(id->as_string());
   }
   return ids;
 }
 
-void keep_record(model::Document& document, RoadCandidate& road, const RoadCall& call,
-                 std::string_view command_digest, const json::Value& answer, PreviewRows rows) {
+void keep_record(model::Document& document, RoadCandidate& road, const RoadCall& call, std::string_view command_digest,
+                 const json::Value& answer, PreviewRows rows) {
   model::pending::PreviewRecord record(held_candidate(road.candidate), model::preview_monotonic_ms(),
                                        kPreviewLifetimeMs);
   record.document_id = document.document_id;
@@ -75,24 +76,28 @@ std::string preview_key(std::string_view command_id) { return "preview_" + std::
 json::Value assemble_preview(model::Document& document, RoadCandidate road, const RoadCall& call,
                              std::string_view command_digest) {
   const auto& facts = call.facts;
-  json::Value answer = result_ok(facts.command_id, "preview", facts.base_revision, call.current_revision,
-                                 road.affected_ids);
+  json::Value answer =
+      result_ok(facts.command_id, "preview", facts.base_revision, call.current_revision, road.affected_ids);
   auto& members = answer.as_object();
   if (road.policy_name) members.insert_or_assign("policy_name", json::Value(*road.policy_name));
-  if (road.skipped) members.insert_or_assign("skipped", json::Value(json::Array(road.skipped->begin(), road.skipped->end())));
-  if (!road.issues.empty()) members.insert_or_assign("issues", json::Value(json::Array(road.issues.begin(), road.issues.end())));
+  if (road.skipped)
+    members.insert_or_assign("skipped", json::Value(json::Array(road.skipped->begin(), road.skipped->end())));
+  if (!road.issues.empty())
+    members.insert_or_assign("issues", json::Value(json::Array(road.issues.begin(), road.issues.end())));
   if (!road.exceptions.empty())
     members.insert_or_assign("exceptions", json::Value(json::Array(road.exceptions.begin(), road.exceptions.end())));
 
   PreviewRows rows;
   if (PreviewBuilder builder = builder_for(facts.type)) {
     auto built = builder(document, road.candidate, call.command, road.affected_ids);
-    if (!built) return fail_result(std::move(built.error()), facts.command_id, facts.base_revision, call.current_revision);
+    if (!built)
+      return fail_result(std::move(built.error()), facts.command_id, facts.base_revision, call.current_revision);
     rows = std::move(*built);
   }
   if (auto unplaced = enrich_preview_locations(rows.rows, document, road.candidate); !unplaced.empty())
     return preview_location_refusal(answer, facts.command_id, facts.base_revision, call.current_revision, unplaced);
-  if (rows.had_changes) members.insert_or_assign("changes", json::Value(json::Array(rows.rows.begin(), rows.rows.end())));
+  if (rows.had_changes)
+    members.insert_or_assign("changes", json::Value(json::Array(rows.rows.begin(), rows.rows.end())));
 
   if (road.body_status == "no_op") {
     document.previews.erase(preview_key(facts.command_id));
@@ -109,8 +114,8 @@ json::Value assemble_preview(model::Document& document, RoadCandidate road, cons
 json::Value keep_body_preview(model::Document& document, RoadCandidate road, const RoadCall& call,
                               std::string_view command_digest) {
   const auto& facts = call.facts;
-  json::Value answer = result_ok(facts.command_id, "preview", facts.base_revision, call.current_revision,
-                                 road.affected_ids);
+  json::Value answer =
+      result_ok(facts.command_id, "preview", facts.base_revision, call.current_revision, road.affected_ids);
   keep_record(document, road, call, command_digest, answer, PreviewRows{});
   return answer;
 }

@@ -44,8 +44,10 @@ model::Document make_candidate(model::Document& document, std::string_view type)
   if (type == "ready_for_players_apply" || type == "ready_for_players_reissue")
     candidate.undo_stack = document.undo_stack;
   if (type == "restore_scoped_version" && !candidate.history.session_open) {
-    if (!document.undo_stack.empty()) candidate.undo_stack = {document.undo_stack.front()};
-    else candidate.undo_stack.clear();
+    if (!document.undo_stack.empty())
+      candidate.undo_stack = {document.undo_stack.front()};
+    else
+      candidate.undo_stack.clear();
     if (auto it = document.receipts.find(std::string(kUndoWindowKey)); it != document.receipts.end())
       candidate.receipts.insert_or_assign(it->first, it->second);
   }
@@ -54,8 +56,7 @@ model::Document make_candidate(model::Document& document, std::string_view type)
 }
 
 json::Value road_refusal(const RoadCall& call, std::string_view code, std::string_view message) {
-  return result_err(call.facts.command_id, "rejected", call.facts.base_revision, call.current_revision, code,
-                    message);
+  return result_err(call.facts.command_id, "rejected", call.facts.base_revision, call.current_revision, code, message);
 }
 
 }  // namespace command

@@ -1,11 +1,11 @@
 // The command body on the candidate, then settlement of what it left
 // dangling: cues, cue sources, pins and spans over deleted events, and
 // records whose measures, assignments or staves are gone.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <unordered_set>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "command/result.h"
 #include "command/road_candidate.h"
@@ -90,10 +90,9 @@ void settle_orphan_cues(const std::unordered_set<std::string>& deleted, model::D
                                       {"target_layout_id", json::Value(cue.target_layout_id)},
                                       {"start", records::to_value(cue.start)},
                                       {"end", records::to_value(cue.end)}});
-    candidate.proofreading_items.push_back({"orphan_cue",
-                                            {{"cue_id", json::Value(cue.id)},
-                                             {"reason", "source_notes_deleted"},
-                                             {"last_contents", std::move(last)}}});
+    candidate.proofreading_items.push_back(
+        {"orphan_cue",
+         {{"cue_id", json::Value(cue.id)}, {"reason", "source_notes_deleted"}, {"last_contents", std::move(last)}}});
     add_unique(affected, cue.id);
   }
   candidate.cues = std::move(kept);
@@ -226,13 +225,12 @@ std::expected<RoadCandidate, json::Value> run_and_settle(model::Document& docume
     auto reconciled = linked_passages::reconcile(document, candidate);
     if (!reconciled) {
       std::vector<json::Value> choices;
-      for (auto [id, label] : {std::pair{"edit_source", "Edit source"}, std::pair{"make_independent", "Make independent"},
-                               std::pair{"cancel", "Cancel"}})
+      for (auto [id, label] : {std::pair{"edit_source", "Edit source"},
+                               std::pair{"make_independent", "Make independent"}, std::pair{"cancel", "Cancel"}})
         choices.emplace_back(json::Object{{"id", json::Value(id)}, {"label", json::Value(label)}});
-      return std::unexpected(result_needs_choice_with_issue(call.facts.command_id, call.facts.base_revision,
-                                                            call.current_revision,
-                                                            Issue{"invalid_relation", reconciled.error()},
-                                                            std::move(choices)));
+      return std::unexpected(
+          result_needs_choice_with_issue(call.facts.command_id, call.facts.base_revision, call.current_revision,
+                                         Issue{"invalid_relation", reconciled.error()}, std::move(choices)));
     }
     extend_unique(affected, *reconciled);
   }

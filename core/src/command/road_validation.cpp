@@ -1,11 +1,11 @@
 // The checks a settled candidate passes before it is previewed or committed,
 // and the values the answer reports about it.
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <algorithm>
 #include <unordered_set>
 #include <utility>
-
-#include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include "command/road_candidate.h"
 #include "command/seams/promise_checks.h"
@@ -45,8 +45,8 @@ std::expected<void, std::string> check_protected_material(const model::Document&
     if (!material) material = promises::DocumentMaterial::of(candidate);
     auto gone = promises::Promise::deleted_material(promise, *material);
     if (!gone.empty())
-      return std::unexpected(fmt::format("promise {} protects material that does not resolve: {}",
-                                         promise.id, fmt::join(gone, ", ")));
+      return std::unexpected(
+          fmt::format("promise {} protects material that does not resolve: {}", promise.id, fmt::join(gone, ", ")));
   }
   return {};
 }
@@ -156,7 +156,8 @@ void collect_for_answer(const model::Document& document, RoadCandidate& road, co
 
   candidate.retain_live_selection_objects();
   road.exceptions = candidate.bulk_transform_exceptions;
-  for (const auto& result : candidate.batch_import_results) road.per_document_results.push_back(records::to_value(result));
+  for (const auto& result : candidate.batch_import_results)
+    road.per_document_results.push_back(records::to_value(result));
   road.policy_name = candidate.paste_policy_name;
   for (const auto& variant : candidate.variants) {
     const bool known = std::any_of(document.variants.begin(), document.variants.end(),

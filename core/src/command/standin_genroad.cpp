@@ -1,11 +1,11 @@
 // TEMPORARY stand-ins; see standin_genroad.h.
 #include "command/standin_genroad.h"
 
+#include <fmt/format.h>
+
 #include <map>
 #include <mutex>
 #include <unordered_set>
-
-#include <fmt/format.h>
 
 #include "command/router.h"
 

@@ -103,14 +103,16 @@ TEST_F(Previews, ABodyAnsweringPreviewInApplyModeKeepsARecordWithoutRows) {
 
 TEST_F(Previews, ARegisteredBuilderDescribesTheChanges) {
   command::register_preview_builder(
-      "retitle_described", [](const model::Document& before, const model::Document& candidate, const json::Value&,
-                              const std::vector<std::string>& affected) -> std::expected<command::PreviewRows, command::Fail> {
+      "retitle_described",
+      [](const model::Document& before, const model::Document& candidate, const json::Value&,
+         const std::vector<std::string>& affected) -> std::expected<command::PreviewRows, command::Fail> {
         if (before.title == "fail") return std::unexpected(command::fail("missing_target", "nothing to describe"));
         command::PreviewRows rows;
         rows.rows.push_back(json::Value(json::Object{{"entity_kind", json::Value("score")},
                                                      {"after", json::Value(candidate.title)},
                                                      {"reason", json::Value("modify")}}));
-        rows.scope = json::Value(json::Object{{"object_ids", json::Value(json::Array(affected.begin(), affected.end()))}});
+        rows.scope =
+            json::Value(json::Object{{"object_ids", json::Value(json::Array(affected.begin(), affected.end()))}});
         rows.had_changes = true;
         return rows;
       });

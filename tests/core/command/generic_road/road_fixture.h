@@ -90,8 +90,7 @@ inline std::string error_code(const json::Value& result) {
 }
 inline std::string error_message(const json::Value& result) {
   const json::Value* errors = result.get("errors");
-  return errors && errors->is_array() && !errors->as_array().empty() ? text_of(errors->as_array()[0], "message")
-                                                                     : "";
+  return errors && errors->is_array() && !errors->as_array().empty() ? text_of(errors->as_array()[0], "message") : "";
 }
 
 struct Road {
@@ -103,9 +102,7 @@ struct Road {
   json::Value run(model::Document& d, json::Value command) const {
     std::string type = text_of(command, "type");
     command::EnvelopeFacts facts{command_id, d.document_id, d.revision, mode, type};
-    json::Object envelope{{"command", command},
-                          {"command_id", json::Value(command_id)},
-                          {"mode", json::Value(mode)}};
+    json::Object envelope{{"command", command}, {"command_id", json::Value(command_id)}, {"mode", json::Value(mode)}};
     json::Value result;
     command::run_generic_road(result, d, json::Value(std::move(envelope)), command, facts,
                               mode == "preview" || forced_preview, contract(), "digest-1", store_path, nullptr);
@@ -123,10 +120,8 @@ class RoadTest : public ::testing::Test {
   void TearDown() override { command::clear_command_bodies(); }
 
   static void body(std::string type, std::function<command::Outcome(model::Document&, const json::Value&)> run) {
-    command::register_command_body(std::move(type),
-                                   [run = std::move(run)](model::Document& d, const json::Value& c, std::string_view) {
-                                     return run(d, c);
-                                   });
+    command::register_command_body(std::move(type), [run = std::move(run)](model::Document& d, const json::Value& c,
+                                                                           std::string_view) { return run(d, c); });
   }
   static command::Outcome applied(std::vector<std::string> ids = {}) {
     return command::Applied{"applied", std::move(ids)};

@@ -43,10 +43,12 @@ TEST_F(Settlement, DeletingACuesStartEventOrphansTheCue) {
   const json::Value* issue = issue_with(r, "orphan_cue");
   ASSERT_NE(issue, nullptr);
   // An item's details sit beside its code.
-  EXPECT_EQ(*issue,
-            parsed(R"({"code":"orphan_cue","cue_id":"cue1","reason":"source_notes_deleted","last_contents":{"label":"Flute cue",)"
-                   R"("source_assignment_id":"a1","target_layout_id":"L1","start":{"event_id":"e10","edge":"start"},)"
-                   R"("end":{"event_id":"e11","edge":"end"}}})"));
+  EXPECT_EQ(
+      *issue,
+      parsed(
+          R"({"code":"orphan_cue","cue_id":"cue1","reason":"source_notes_deleted","last_contents":{"label":"Flute cue",)"
+          R"("source_assignment_id":"a1","target_layout_id":"L1","start":{"event_id":"e10","edge":"start"},)"
+          R"("end":{"event_id":"e11","edge":"end"}}})"));
 }
 
 TEST_F(Settlement, AnEditThatLeavesTheEventsAloneOrphansNothing) {
@@ -93,10 +95,12 @@ TEST_F(Settlement, SpanOverADeletedEventIsReportedWithItsLastContents) {
   ASSERT_EQ(text_of(r, "status"), "applied") << error_message(r);
   const json::Value* issue = issue_with(r, "orphan_span");
   ASSERT_NE(issue, nullptr);
-  EXPECT_EQ(*issue,
-            parsed(R"({"code":"orphan_span","span_id":"sp1","kind":"ottava","reason":"endpoint_deleted","last_contents":{"id":"sp1",)"
-                   R"("kind":"ottava","start":{"event_id":"e20","edge":"start"},"end":{"event_id":"e22","edge":"end"},)"
-                   R"("args":{"shift":8}}})"));
+  EXPECT_EQ(
+      *issue,
+      parsed(
+          R"({"code":"orphan_span","span_id":"sp1","kind":"ottava","reason":"endpoint_deleted","last_contents":{"id":"sp1",)"
+          R"("kind":"ottava","start":{"event_id":"e20","edge":"start"},"end":{"event_id":"e22","edge":"end"},)"
+          R"("args":{"shift":8}}})"));
   EXPECT_EQ(ids_of(r, "affected_ids"), (std::vector<std::string>{"e22", "sp1"}));
 }
 

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "command/road_candidate.h"
 #include "persist/clean_twin.h"
@@ -31,11 +30,10 @@ TEST(TimingRefusalCode, OnlyTheUnsupportedPrefixGivesUnsupportedConstruct) {
     std::string_view text;
     std::string_view code;
   };
-  for (const Case& c : {Case{"unsupported_construct: two meters on one staff", "unsupported_construct"},
-                        Case{"unsupported_construct:", "unsupported_construct"},
-                        Case{"unsupported_construct", "invalid_relation"},
-                        Case{"track t1 has no bars", "invalid_relation"},
-                        Case{" unsupported_construct: x", "invalid_relation"}})
+  for (const Case& c :
+       {Case{"unsupported_construct: two meters on one staff", "unsupported_construct"},
+        Case{"unsupported_construct:", "unsupported_construct"}, Case{"unsupported_construct", "invalid_relation"},
+        Case{"track t1 has no bars", "invalid_relation"}, Case{" unsupported_construct: x", "invalid_relation"}})
     EXPECT_EQ(command::timing_refusal_code(c.text), c.code) << c.text;
 }
 
