@@ -93,12 +93,11 @@ json::Value commit_selection(model::Document& document, RoadCandidate& road, con
                              const json::Value& envelope, std::string_view command_digest) {
   const auto& facts = call.facts;
   model::Document& candidate = road.candidate;
-  document.note_entry = std::move(candidate.note_entry);
+  // The note-entry state: the caret, the instrument choice and the machine.
+  document.caret = std::move(candidate.caret);
   document.entry_flag = candidate.entry_flag;
-  if (facts.type == "set_caret" || facts.type == "note_entry_key") {
-    document.voices = std::move(candidate.voices);
-    document.caret = std::move(candidate.caret);
-  }
+  document.note_entry = std::move(candidate.note_entry);
+  if (facts.type == "set_caret" || facts.type == "note_entry_key") document.voices = std::move(candidate.voices);
   document.caret_ids = std::move(candidate.caret_ids);
   document.caret_marks = std::move(candidate.caret_marks);
   document.selection = std::move(candidate.selection);
