@@ -4,6 +4,7 @@
 #include <limits>
 #include <mutex>
 
+#include "base/once_cell.h"
 #include "model/measure_clock.h"
 #include "model/style_store.h"
 
@@ -90,8 +91,13 @@ bool decision_store_is_empty(const json::Value& store) {
   return true;
 }
 
+namespace {
+// Made by the first reader, so every preview stamp counts from the same moment.
+const base::OnceCell<std::chrono::steady_clock::time_point> preview_origin;
+}  // namespace
+
 std::uint64_t preview_monotonic_ms() {
-  static const auto origin = std::chrono::steady_clock::now();
+  const auto origin = preview_origin.get_or_init([] { return std::chrono::steady_clock::now(); });
   const auto elapsed = std::chrono::steady_clock::now() - origin;
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
   if (ms < 0) return 0;
@@ -112,7 +118,18 @@ PreviewRecord::PreviewRecord(Document doc, std::uint64_t created, std::uint64_t 
 PreviewRecord::PreviewRecord(const PreviewRecord& o)
     : document(o.document ? std::make_unique<Document>(*o.document) : nullptr),
       created_ms(o.created_ms),
-      ttl_ms(o.ttl_ms) {}
+      ttl_ms(o.ttl_ms),
+      document_id(o.document_id),
+      command_id(o.command_id),
+      base_revision(o.base_revision),
+      command_digest(o.command_digest),
+      issues(o.issues),
+      had_changes(o.had_changes),
+      scope(o.scope),
+      changes(o.changes),
+      choices(o.choices),
+      affected_ids(o.affected_ids),
+      batch_rows(o.batch_rows) {}
 PreviewRecord::PreviewRecord(PreviewRecord&&) noexcept = default;
 PreviewRecord& PreviewRecord::operator=(const PreviewRecord& o) {
   if (this != &o) *this = PreviewRecord(o);
@@ -123,6 +140,11 @@ PreviewRecord::~PreviewRecord() = default;
 
 bool operator==(const PreviewRecord& a, const PreviewRecord& b) {
   if (a.created_ms != b.created_ms || a.ttl_ms != b.ttl_ms) return false;
+  if (a.document_id != b.document_id || a.command_id != b.command_id || a.base_revision != b.base_revision ||
+      a.command_digest != b.command_digest || a.issues != b.issues || a.had_changes != b.had_changes ||
+      a.scope != b.scope || a.changes != b.changes || a.choices != b.choices || a.affected_ids != b.affected_ids ||
+      a.batch_rows != b.batch_rows)
+    return false;
   if (!a.document || !b.document) return a.document == b.document;
   return *a.document == *b.document;
 }

@@ -193,6 +193,9 @@ struct Document {
   std::optional<pending::PassageSelection> selection;       // working state
   pending::NoteEntryMachine note_entry;                     // working state
   bool entry_flag = false;                                  // working state
+  // Lets the next publication of the history replace one kept for another
+  // document id; never written.
+  bool rebind_working_history = false;
   SharedRef<midi::MidiSourceTake> midi_source_take;
   SharedRef<musicxml::MusicXmlSource> musicxml_source;
   SharedRef<musicxml::MusicXmlSource> reconcile_base;

@@ -107,6 +107,18 @@ struct PreviewRecord {
   std::unique_ptr<Document> document;
   std::uint64_t created_ms = 0;
   std::uint64_t ttl_ms = 0;
+  // What the preview answered, kept for the command that applies it.
+  std::string document_id;
+  std::string command_id;
+  std::uint64_t base_revision = 0;
+  std::string command_digest;
+  std::vector<json::Value> issues;
+  bool had_changes = false;
+  json::Value scope;
+  std::vector<json::Value> changes;
+  std::vector<std::string> choices;
+  std::vector<std::string> affected_ids;
+  std::vector<json::Value> batch_rows;
 
   PreviewRecord();
   PreviewRecord(Document doc, std::uint64_t created, std::uint64_t ttl);
