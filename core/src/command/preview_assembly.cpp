@@ -7,7 +7,7 @@
 
 #include "command/result.h"
 #include "command/seams/preview_locations.h"
-#include "command/standin_genroad.h"
+#include "command/held_candidate.h"
 
 namespace command {
 namespace {

@@ -12,7 +12,10 @@
 #include "command/router.h"
 #include "command/seams/settlement_owners.h"
 #include "command/seams/skipped_plans.h"
-#include "command/standin_genroad.h"
+#include "command/chord_seam.h"
+#include "command/pin_last_known.h"
+#include "command/selection_helpers.h"
+#include "paste/pin_retirement.h"
 #include "model/bar_numbers.h"
 #include "model/cues_json.h"
 #include "model/events_json.h"
@@ -130,14 +133,18 @@ void settle_orphan_cue_sources(const model::Document& before, const std::unorder
 }
 
 void settle_orphan_pins(const model::Document& before, model::Document& candidate) {
-  for (const auto& pin_id : paste::retire_pins_gone_since(before, candidate)) {
-    const auto pin = std::find_if(candidate.overrides.begin(), candidate.overrides.end(),
-                                  [&](const model::LayoutOverride& o) { return o.id == pin_id; });
-    if (pin == candidate.overrides.end()) continue;
-    std::map<std::string, json::Value> details{{"override_id", json::Value(pin->id)},
-                                               {"object_id", json::Value(pin->object_id)},
+  paste::retire_pins_gone_since(before, candidate);
+  // A retired pin keeps its record with a null value; pins the working
+  // document had already retired are not reported again.
+  std::unordered_set<std::string_view> already_retired;
+  for (const model::LayoutOverride& o : before.overrides)
+    if (o.value.is_null()) already_retired.insert(o.id);
+  for (const model::LayoutOverride& pin : candidate.overrides) {
+    if (!pin.value.is_null() || already_retired.contains(pin.id)) continue;
+    std::map<std::string, json::Value> details{{"override_id", json::Value(pin.id)},
+                                               {"object_id", json::Value(pin.object_id)},
                                                {"reason", "anchor_deleted"}};
-    if (auto last_known = pin_last_known(before, pin->object_id)) details.emplace("last_known", *last_known);
+    if (auto last_known = pin_last_known(before, pin.object_id)) details.emplace("last_known", *last_known);
     model::ProofreadingItem item{"orphan_pin", std::move(details)};
     std::erase(candidate.proofreading_items, item);
     candidate.proofreading_items.push_back(std::move(item));

@@ -151,8 +151,9 @@ const Route* RouteTable::find(std::string_view type) const {
   return it != rows_.end() && it->first == type ? it->second.get() : nullptr;
 }
 
+// Rows exist only for routed types (`add` refuses others), except the rows
+// a test scope puts in through `replace_route`.
 std::shared_ptr<const Route> find_route(std::string_view type) {
-  if (!is_routed_type(type)) return nullptr;
   SharedTable& s = shared_table();
   std::lock_guard lock(s.mutex);
   auto it = std::ranges::lower_bound(s.table.rows_, type, {},

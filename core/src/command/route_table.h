@@ -102,6 +102,7 @@ class RouteTable {
 // The process-wide table, filled once from every registration function.
 // Lookups and replacements are serialised.
 std::shared_ptr<const Route> find_route(std::string_view type);
+// For test scopes: puts in (or takes out) the row of any name, routed or not.
 std::optional<Route> replace_route(std::string_view type, std::optional<Route> route);
 
 // Handler adapters: the call form is taken from the handler's signature.

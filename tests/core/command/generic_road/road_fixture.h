@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "command/generic_road.h"
-#include "command/standin_genroad.h"
+#include "command/route_table.h"
+#include "support/scoped_route.h"
 #include "core/model/notation_checks/fixture.h"
 #include "json/reader.h"
 #include "json/value.h"
@@ -114,18 +117,26 @@ struct Road {
   json::Value run(model::Document& d, const char* type) const { return run(d, std::string_view(type)); }
 };
 
-// Registers test bodies for the duration of a test.
+// Registers test bodies in the router for the duration of a test.
 class RoadTest : public ::testing::Test {
  protected:
-  void TearDown() override { command::clear_command_bodies(); }
-
-  static void body(std::string type, std::function<command::Outcome(model::Document&, const json::Value&)> run) {
-    command::register_command_body(std::move(type), [run = std::move(run)](model::Document& d, const json::Value& c,
-                                                                           std::string_view) { return run(d, c); });
+  void body(std::string type, std::function<command::Outcome(model::Document&, const json::Value&)> run) {
+    routes_.push_back(std::make_unique<test_support::ScopedRoute>(
+        type, command::make_route<command::CallForm::DocumentCommand>(std::move(run))));
   }
   static command::Outcome applied(std::vector<std::string> ids = {}) {
     return command::Applied{"applied", std::move(ids)};
   }
+
+ private:
+  // Destroyed newest first, so a type registered twice gets its first row back.
+  struct Routes {
+    std::vector<std::unique_ptr<test_support::ScopedRoute>> held;
+    void push_back(std::unique_ptr<test_support::ScopedRoute> r) { held.push_back(std::move(r)); }
+    ~Routes() {
+      while (!held.empty()) held.pop_back();
+    }
+  } routes_;
 };
 
 }  // namespace road_fixture
