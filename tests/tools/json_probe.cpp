@@ -7,6 +7,9 @@
 //   json_probe --paths <Type>  also prints the paths of keys no field takes
 //   json_probe validate     reads a document, prints "ok" or the full check's message
 //   json_probe issues       reads a document, prints its issue report as compact JSON
+//   json_probe persisted LABEL  decodes a stored document text (wrapper or
+//                           bare, LABEL naming it in messages) and prints its
+//                           wrapper text
 // On a reading failure it prints the exact message and exits with status 1.
 
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include "model/probe_registry.h"
 #include "persist/validate.h"
 #include "records/api.h"
+#include "persist/persisted_document.h"
 #include "schema/canonical.h"
 
 int main(int argc, char** argv) {
@@ -66,6 +70,20 @@ int main(int argc, char** argv) {
     for (const persist::ValidationIssue& issue : persist::validate_candidate_all(*doc, *schema))
       issues.push_back(persist::ValidationIssue::to_json(issue));
     std::cout << json::to_compact(json::Value(std::move(issues))) << "\n";
+    return 0;
+  }
+  if (mode == "persisted" && argc >= 3) {
+    auto document = persist::decode_persisted_document(input, argv[2]);
+    if (!document) {
+      std::cout << document.error() << "\n";
+      return 1;
+    }
+    auto text = persist::serialize_persisted_document(*document);
+    if (!text) {
+      std::cout << text.error() << "\n";
+      return 1;
+    }
+    std::cout << *text << "\n";
     return 0;
   }
   const records::ProbeEntry* entry = model::find_probe(mode);

@@ -38,6 +38,7 @@ std::string_view status_for_code(std::string_view code);
 
 Fail fail(std::string_view code, std::string_view message);
 Fail fail(std::string_view code, std::string&& message);
+inline Fail fail(std::string_view code, const char* message) { return fail(code, std::string_view(message)); }
 // Status and code "needs_choice".
 Fail fail_choices(std::string message, std::vector<json::Value> choices);
 // fail("invalid_relation", message) offering the choices.
