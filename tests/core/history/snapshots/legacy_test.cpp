@@ -25,7 +25,7 @@ TEST(LegacySnapshot, TheTextItselfBecomesAHealedPayload) {
     EXPECT_EQ(*bytes, text);  // unchanged, not re-serialized
     auto restored = Snapshot::restore_for(*s, "doc-1");
     ASSERT_TRUE(restored) << restored.error();
-    EXPECT_EQ(restored->events.size(), d.events.size());
+    EXPECT_EQ(*restored, d);
   });
 }
 
@@ -47,7 +47,9 @@ TEST(LegacySnapshot, RefusesWhatCannotBeRestored) {
     auto s = Snapshot::from_legacy_json(c.text);
     ASSERT_FALSE(s) << c.name;
     EXPECT_EQ(s.error().code, "invalid_history") << c.name;
-    if (!c.message.empty()) EXPECT_EQ(s.error().message, c.message) << c.name;
+    if (!c.message.empty()) {
+      EXPECT_EQ(s.error().message, c.message) << c.name;
+    }
   }
 }
 

@@ -109,7 +109,7 @@ TEST(SnapshotRestore, AnotherDocumentIsRefusedBeforeAnyInflation) {
 
 TEST(SnapshotRestore, CaptureRestoresTheSameDocument) {
   on_fresh_thread([] {
-    const model::Document d = long_score(40);
+    const model::Document d = long_score(300);
     auto s = Snapshot::capture(d);
     ASSERT_TRUE(s) << s.error();
     EXPECT_GT(s->chunk_count(), 1u);
