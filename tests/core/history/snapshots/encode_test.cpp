@@ -99,6 +99,22 @@ TEST(SnapshotEncode, InsideADeferralScopeChunksStayLazyUntilAsked) {
   });
 }
 
+TEST(SnapshotEncode, ALazyChunkIsCompressedOnceWhateverThreadsAsk) {
+  const std::string bytes = text(100000, 4);
+  auto payload = std::make_shared<const history::PayloadBytes>(history::PayloadBytes::from_bytes(bytes));
+  auto chunk = history::Chunk::lazy(history::sha256_of(bytes), payload, 0, bytes.size());
+  EXPECT_EQ(chunk->compressed_bound(), 100000u + 10000u + 128u);
+  std::vector<const std::vector<std::uint8_t>*> seen(8);
+  {
+    std::vector<std::jthread> askers;
+    for (std::size_t k = 0; k < seen.size(); ++k) askers.emplace_back([&, k] { seen[k] = &chunk->deflate(); });
+  }
+  for (const auto* bytes_seen : seen) EXPECT_EQ(bytes_seen, seen[0]);
+  EXPECT_EQ(*seen[0], history::deflate_raw(bytes));
+  EXPECT_EQ(chunk->compressed_bound(), seen[0]->size());
+  EXPECT_EQ(payload.use_count(), 1);  // the chunk let go of the payload
+}
+
 TEST(SnapshotEncode, ParallelCompressionGivesTheSameBytesAsOneByOne) {
   // Many chunks over 32768 bytes take the threaded route.
   std::string bytes = text(200000, 9);
