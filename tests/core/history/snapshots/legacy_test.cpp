@@ -1,5 +1,7 @@
-// Converting a document text of an older store's undo or redo list.
+// Converting a document text of an older store's undo or redo list, and
+// collecting the texts a stored value names.
 
+#include "history/collect_strings.h"
 #include "persist/persisted_document.h"
 #include "snapshot_fixture.h"
 
@@ -51,6 +53,14 @@ TEST(LegacySnapshot, RefusesWhatCannotBeRestored) {
       EXPECT_EQ(s.error().message, c.message) << c.name;
     }
   }
+}
+
+TEST(CollectStrings, TakesNestedValuesButNoKeys) {
+  auto value = json::parse(R"({"a":"x","b":[1,"y",{"c":["z",null,true]}],"k":{"inner":"x"}})");
+  ASSERT_TRUE(value);
+  std::set<std::string> out{"w"};
+  history::collect_strings(*value, out);
+  EXPECT_EQ(out, (std::set<std::string>{"w", "x", "y", "z"}));
 }
 
 }  // namespace
