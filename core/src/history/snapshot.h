@@ -1,31 +1,83 @@
 #pragma once
-// Seam: the least of the snapshot and chunk records that the history state
-// and its tables need. The snapshot code (capture, encoding, lazy deflation,
-// verification) grows these records; the fields and their order stay.
+// Snapshots and their chunks: one complete state of the document as the
+// history keeps it, its payload cut into content-defined chunks that are
+// compressed with raw deflate and shared between snapshots.
 
+#include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "history/fault.h"
 #include "history/hex.h"
+#include "history/last_capture.h"
+#include "history/payload_bytes.h"
+
+namespace model {
+struct Document;
+}
 
 namespace history {
 
-// One content-defined piece of a payload.
-struct Chunk {
+struct HeldHistory;
+
+// One content-defined piece of a payload. Immutable once its compressed
+// bytes exist; a lazy chunk holds its payload until the one computation of
+// those bytes takes it.
+class Chunk {
+ public:
   Digest32 digest{};  // SHA-256 of the raw bytes
   std::uint64_t raw_bytes = 0;
-  std::vector<std::uint8_t> deflate;  // one raw deflate stream, no zlib header
+
+  Chunk() = default;
+  Chunk(const Chunk&) = delete;
+  Chunk& operator=(const Chunk&) = delete;
+
+  static std::shared_ptr<const Chunk> packed(const Digest32& digest, std::uint64_t raw_bytes,
+                                             std::vector<std::uint8_t> deflate);
+  static std::shared_ptr<const Chunk> lazy(const Digest32& digest, SharedPayload payload, std::uint64_t start,
+                                           std::uint64_t raw_bytes);
+
+  // One raw deflate stream (no zlib header), computed on first demand; later
+  // callers wait for that computation and read the same bytes.
+  const std::vector<std::uint8_t>& deflate() const;
+  bool has_deflate() const { return ready_.load(std::memory_order_acquire); }
+  // The compressed length when known, else a bound that deflate never exceeds.
+  std::uint64_t compressed_bound() const;
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::atomic<bool> ready_{false};
+  mutable std::vector<std::uint8_t> deflate_;
+  mutable SharedPayload source_;
+  std::uint64_t source_start_ = 0;
 };
 
 using ChunkList = std::vector<std::shared_ptr<const Chunk>>;
+using SharedChunkList = std::shared_ptr<const ChunkList>;
+
+struct Digest32Less {
+  bool operator()(const Digest32& a, const Digest32& b) const { return a < b; }
+};
+// Chunk digest to an existing chunk that may be shared instead of compressed.
+using KnownChunks = std::map<Digest32, std::shared_ptr<const Chunk>, Digest32Less>;
+
+// The snapshot digest text of a chunk list: the single chunk's digest, else
+// the tagged root over all chunk digests.
+std::string root_of(const ChunkList& chunks);
 
 // One complete state of the document as the history keeps it.
 struct Snapshot {
   std::string document_id;
   std::string digest;  // 64 lower-case hexadecimal digits
-  std::shared_ptr<const ChunkList> chunks;  // shared between copies, payload order
+  SharedChunkList chunks;  // shared between copies, payload order
   std::uint64_t revision = 0;
   std::uint64_t raw_bytes = 0;
   std::uint32_t format = 1;  // 1 or 3 in memory
@@ -38,6 +90,25 @@ struct Snapshot {
     return a.document_id == b.document_id && a.digest == b.digest && a.revision == b.revision &&
            a.raw_bytes == b.raw_bytes && a.format == b.format && a.legacy_font_heal == b.legacy_font_heal;
   }
+
+  static Result<Snapshot> encode(const SharedPayload& payload, const std::string& digest,
+                                 std::span<const ChunkStart> chunk_starts, const model::Document& document,
+                                 bool legacy_font_heal, const KnownChunks& known);
+  // Serializes, validates and encodes, sharing chunks of the newest held
+  // snapshots. The plain form shares nothing: see HeldHistory.
+  static Result<Snapshot> capture(const model::Document& document);
+  static Result<Snapshot> capture_with(const model::Document& document, const HeldHistory& held);
+  static Result<void> check_shape(const Snapshot& snapshot);
+  static Result<std::string> verified_bytes(const Snapshot& snapshot);
+  static Result<model::Document> parse_validated(const Snapshot& snapshot, std::string_view bytes);
+  static Result<model::Document> decode(const Snapshot& snapshot);
+  static Result<model::Document> restore_for(const Snapshot& snapshot, std::string_view live_document_id);
+  static Result<void> verify_for(const Snapshot& snapshot, std::string_view live_document_id);
+  static Result<void> verify_loaded(const Snapshot& snapshot, std::string_view live_document_id,
+                                    const std::set<Digest32>& verified_chunks);
+  static bool was_validated(const Snapshot& snapshot);
+  static std::uint64_t compressed_bytes(const Snapshot& snapshot);
+  static Result<Snapshot> from_legacy_json(std::string_view bytes);
 };
 
 }  // namespace history

@@ -10,11 +10,9 @@
 namespace {
 
 std::shared_ptr<const history::Chunk> chunk(std::uint8_t fill, std::uint64_t raw_bytes) {
-  auto made = std::make_shared<history::Chunk>();
-  made->digest.fill(fill);
-  made->raw_bytes = raw_bytes;
-  made->deflate = {fill, fill};
-  return made;
+  history::Digest32 digest;
+  digest.fill(fill);
+  return history::Chunk::packed(digest, raw_bytes, {fill, fill});
 }
 
 history::Snapshot snapshot(std::uint32_t format, std::vector<std::shared_ptr<const history::Chunk>> chunks,
