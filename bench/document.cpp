@@ -19,29 +19,13 @@
 #include "model/score_time.h"
 #include "model/text_cache.h"
 #include "records/api.h"
+#include "orchestral_score.h"
 #include "synthetic_score.h"
 
 namespace {
 
-// Per staff and bar: a 4/4 bar of quarters, eighths and rests, about 12.5
-// events on average, so 40 x 400 bars hold about 200,000 events.
-model::Document orchestral_score() {
-  model::Document d = bench::score_with_bars(bench::kScoreBars);
-  for (int s = 0; s < bench::kScoreStaves; ++s) {
-    model::Assignment asg;
-    asg.id = fmt::format("a{}", s);
-    asg.instrument.display_name = fmt::format("Instrument {}", s);
-    d.assignments.push_back(asg);
-    bench::add_staff(d, s, asg.id);
-  }
-  static const char* const kSteps[] = {"C", "D", "E", "F", "G", "A", "B"};
-  d.events = model::EventsTable(
-      bench::evenly_spaced_events(bench::kScoreStaves, bench::kScoreBars, [](model::Event& e, int s, int b, int i) {
-        e.kind = (i % 9 == 8) ? "rest" : "note";
-        if (e.kind == "note") e.pitches.push_back(pitch::Pitch{kSteps[(s + b + i) % 7], 3 + (s % 4), {0, 1}});
-      }));
-  return d;
-}
+using bench::orchestral_score;
+
 
 const model::Document& score() {
   static const model::Document d = orchestral_score();

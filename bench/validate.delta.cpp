@@ -10,27 +10,15 @@
 #include <thread>
 
 #include "persist/validate.h"
+#include "gate_score.h"
 #include "synthetic_score.h"
 
 namespace {
 
 using rational::Rational;
+using bench::contract;
 
-model::Document pitched_score() {
-  model::Document d = bench::score_with_bars(bench::kScoreBars);
-  d.assignments.push_back(model::Assignment{"a0", model::Instrument{"instrument_x", "Part", "", {}}, std::nullopt});
-  for (int s = 0; s < bench::kScoreStaves; ++s) bench::add_staff(d, s, "a0");
-  model::extend(d.events,
-                bench::evenly_spaced_events(bench::kScoreStaves, bench::kScoreBars, [](model::Event& e, int, int, int) {
-                  e.pitches.push_back(pitch::Pitch{"C", 5, Rational{0, 1}});
-                }));
-  return d;
-}
 
-const schema::ContractSchema& contract() {
-  static const schema::ContractSchema schema = *schema::ContractSchema::load();
-  return schema;
-}
 
 // The next command's candidate: the document with one note's octave changed,
 // a different note each time.
@@ -62,7 +50,7 @@ double seconds_on_new_thread(Check check) {
 }
 
 void BM_DeltaAfterPitchEditWarm(benchmark::State& state) {
-  model::Document doc = pitched_score();
+  model::Document doc = bench::gate_score();
   if (auto r = persist::validate_candidate_cached(doc, contract()); !r) state.SkipWithError(r.error().c_str());
   PitchEdits edits(doc);
   for (auto _ : state) {
@@ -80,7 +68,7 @@ BENCHMARK(BM_DeltaAfterPitchEditWarm)->Unit(benchmark::kMillisecond);
 
 // The same check where no cache helps: a new thread per check.
 void BM_DeltaAfterPitchEditNoCache(benchmark::State& state) {
-  model::Document doc = pitched_score();
+  model::Document doc = bench::gate_score();
   PitchEdits edits(doc);
   for (auto _ : state) {
     model::Document candidate = edits.next(doc);
@@ -98,7 +86,7 @@ BENCHMARK(BM_DeltaAfterPitchEditNoCache)->UseManualTime()->Unit(benchmark::kMill
 // The commit's full check of the edited document, caches warm (0) or none (1).
 void BM_FullCheckAfterPitchEdit(benchmark::State& state) {
   const bool no_cache = state.range(0) != 0;
-  model::Document doc = pitched_score();
+  model::Document doc = bench::gate_score();
   if (auto r = persist::validate_candidate_cached(doc, contract()); !r) state.SkipWithError(r.error().c_str());
   PitchEdits edits(doc);
   for (auto _ : state) {

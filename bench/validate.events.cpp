@@ -12,26 +12,16 @@
 
 #include "persist/events_checked.h"
 #include "persist/events_stage.h"
+#include "orchestral_score.h"
 #include "synthetic_score.h"
 
 namespace {
 
-model::Document events_score() {
-  model::Document d = bench::score_with_bars(bench::kScoreBars);
-  for (int s = 0; s < bench::kScoreStaves; ++s) bench::add_staff(d, s, fmt::format("a{}", s));
-  static const char* const kSteps[] = {"C", "D", "E", "F", "G", "A", "B"};
-  d.events = model::EventsTable(
-      bench::evenly_spaced_events(bench::kScoreStaves, bench::kScoreBars, [](model::Event& e, int s, int b, int i) {
-        e.kind = (i % 9 == 8) ? "rest" : "note";
-        if (e.kind == "note") e.pitches.push_back(pitch::Pitch{kSteps[(s + b + i) % 7], 3 + (s % 4), {0, 1}});
-      }));
-  return d;
-}
 
 // The score and the same score with one note in the middle raised an octave.
 const std::pair<model::Document, model::Document>& score_and_edit() {
   static const auto both = [] {
-    model::Document before = events_score();
+    model::Document before = bench::orchestral_score();
     model::Document after = before;
     auto& entries = model::entries_mut(after.events);
     model::Event& e = entries[entries.size() / 2].write();

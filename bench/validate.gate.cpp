@@ -7,30 +7,18 @@
 #include <fmt/format.h>
 
 #include "persist/validate.h"
+#include "gate_score.h"
 #include "synthetic_score.h"
 
 namespace {
 
 using rational::Rational;
+using bench::contract;
 
-model::Document score() {
-  model::Document d = bench::score_with_bars(bench::kScoreBars);
-  d.assignments.push_back(model::Assignment{"a0", model::Instrument{"instrument_x", "Part", "", {}}, std::nullopt});
-  for (int s = 0; s < bench::kScoreStaves; ++s) bench::add_staff(d, s, "a0");
-  model::extend(d.events,
-                bench::evenly_spaced_events(bench::kScoreStaves, bench::kScoreBars, [](model::Event& e, int, int, int) {
-                  e.pitches.push_back(pitch::Pitch{"C", 5, Rational{0, 1}});
-                }));
-  return d;
-}
 
-const schema::ContractSchema& contract() {
-  static const schema::ContractSchema schema = *schema::ContractSchema::load();
-  return schema;
-}
 
 void BM_CandidateAfterPitchEdit(benchmark::State& state) {
-  const model::Document base = score();
+  const model::Document base = bench::gate_score();
   if (auto r = persist::validate_candidate_cached(base, contract()); !r) state.SkipWithError(r.error().c_str());
   int octave = 0;
   for (auto _ : state) {
@@ -48,7 +36,7 @@ void BM_CandidateAfterPitchEdit(benchmark::State& state) {
 BENCHMARK(BM_CandidateAfterPitchEdit)->Unit(benchmark::kMillisecond);
 
 void BM_IssueReport(benchmark::State& state) {
-  const model::Document d = score();
+  const model::Document d = bench::gate_score();
   for (auto _ : state) benchmark::DoNotOptimize(persist::validate_candidate_all(d, contract()));
 }
 BENCHMARK(BM_IssueReport)->Unit(benchmark::kMillisecond);

@@ -7,28 +7,13 @@
 
 #include "../tests/support/receipt_lists_reference.h"
 #include "receipt_delta/lists.h"
+#include "orchestral_score.h"
 #include "synthetic_score.h"
 
 namespace {
 
-// 40 staves of 400 bars, about 12.5 notes and rests per staff and bar.
-model::Document orchestral_score() {
-  model::Document d = bench::score_with_bars(bench::kScoreBars);
-  for (int s = 0; s < bench::kScoreStaves; ++s) {
-    model::Assignment asg;
-    asg.id = fmt::format("a{}", s);
-    asg.instrument.display_name = fmt::format("Instrument {}", s);
-    d.assignments.push_back(asg);
-    bench::add_staff(d, s, asg.id);
-  }
-  static const char* const kSteps[] = {"C", "D", "E", "F", "G", "A", "B"};
-  d.events = model::EventsTable(
-      bench::evenly_spaced_events(bench::kScoreStaves, bench::kScoreBars, [](model::Event& e, int s, int b, int i) {
-        e.kind = (i % 9 == 8) ? "rest" : "note";
-        if (e.kind == "note") e.pitches.push_back(pitch::Pitch{kSteps[(s + b + i) % 7], 3 + (s % 4), {0, 1}});
-      }));
-  return d;
-}
+using bench::orchestral_score;
+
 
 struct Edit {
   model::Document before = orchestral_score();
