@@ -14,20 +14,11 @@
 #include "model/document.h"
 #include "paths/paths.h"
 #include "schema/contract.h"
+#include "shipped_schema.h"
 
 namespace {
 
-const schema::ContractSchema& shipped() {
-  static const schema::ContractSchema s = [] {
-    auto v = paths::load_json(std::string(QM_SOURCE_DIR) + "/product/zudadava-contract.schema.json");
-    if (!v) {
-      std::fprintf(stderr, "%s\n", v.error().message.c_str());
-      std::abort();
-    }
-    return schema::ContractSchema(std::move(*v));
-  }();
-  return s;
-}
+using fuzz_support::shipped;
 
 // One staff, one voice, one bar of four quarter notes e0..e3, at revision 2.
 const model::Document& score() {

@@ -13,20 +13,11 @@
 #include "json/reader.h"
 #include "paths/paths.h"
 #include "schema/contract.h"
+#include "shipped_schema.h"
 
 namespace {
 
-const schema::ContractSchema& shipped() {
-  static const schema::ContractSchema s = [] {
-    auto v = paths::load_json(std::string(QM_SOURCE_DIR) + "/product/zudadava-contract.schema.json");
-    if (!v) {
-      std::fprintf(stderr, "%s\n", v.error().message.c_str());
-      std::abort();
-    }
-    return schema::ContractSchema(std::move(*v));
-  }();
-  return s;
-}
+using fuzz_support::shipped;
 
 std::string verdict(const schema::Check& c) { return c ? "ok" : c.error().debug(); }
 

@@ -7,20 +7,7 @@ namespace {
 
 using namespace road_fixture;
 
-class Commit : public RoadTest {
- protected:
-  void SetUp() override {
-    body("retitle", [](model::Document& d, const json::Value& c) {
-      std::string title = text_of(c, "title");
-      if (d.title == title) return command::Outcome(command::Applied{"no_op", {}});
-      d.title = title;
-      return applied({"title"});
-    });
-  }
-  static json::Value retitle(std::string_view title) {
-    return json::Value(json::Object{{"type", json::Value("retitle")}, {"title", json::Value(title)}});
-  }
-};
+using Commit = RetitleRoadTest;
 
 TEST_F(Commit, AnEditAdvancesTheRevisionUpToTheLimit) {
   struct Case {

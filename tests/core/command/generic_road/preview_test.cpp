@@ -7,19 +7,8 @@ namespace {
 
 using namespace road_fixture;
 
-class Previews : public RoadTest {
+class Previews : public RetitleRoadTest {
  protected:
-  void SetUp() override {
-    body("retitle", [](model::Document& d, const json::Value& c) {
-      std::string title = text_of(c, "title");
-      if (d.title == title) return command::Outcome(command::Applied{"no_op", {}});
-      d.title = title;
-      return applied({"title"});
-    });
-  }
-  static json::Value retitle(std::string_view title) {
-    return json::Value(json::Object{{"type", json::Value("retitle")}, {"title", json::Value(title)}});
-  }
   static Road preview(std::string id = "c1") {
     Road r;
     r.command_id = std::move(id);

@@ -139,4 +139,21 @@ class RoadTest : public ::testing::Test {
   } routes_;
 };
 
+// A road with one test command, "retitle", that sets the title and answers
+// "no_op" when the title is already the one asked for.
+class RetitleRoadTest : public RoadTest {
+ protected:
+  void SetUp() override {
+    body("retitle", [](model::Document& d, const json::Value& c) {
+      std::string title = text_of(c, "title");
+      if (d.title == title) return command::Outcome(command::Applied{"no_op", {}});
+      d.title = title;
+      return applied({"title"});
+    });
+  }
+  static json::Value retitle(std::string_view title) {
+    return json::Value(json::Object{{"type", json::Value("retitle")}, {"title", json::Value(title)}});
+  }
+};
+
 }  // namespace road_fixture

@@ -1,4 +1,4 @@
-#include "command/binary_pieces.h"
+#include "command/binary_durations.h"
 
 #include <array>
 #include <cstdint>

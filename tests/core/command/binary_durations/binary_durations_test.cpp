@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "command/binary_pieces.h"
+#include "command/binary_durations.h"
 
 namespace {
 
