@@ -153,9 +153,8 @@ json::Value commit_applied(model::Document& document, RoadCandidate road, const 
   }
   const std::size_t undo_depth = candidate.undo_stack.size();
   if (!no_undo_group) {
-    model::pending::HistoryEntry entry;
-    entry.first = facts.command_id;
-    entry.stored = *before;
+    model::HistoryEntry entry;
+    entry.command_id = facts.command_id;
     history::push_undo_entry(candidate.undo_stack, std::move(entry));
   }
   UndoEviction eviction = bound_undo_history(candidate.undo_stack);

@@ -12,10 +12,10 @@ constexpr std::string_view kUndoWindowKey = "quillmark.undo.window";
 
 // The four largest working parts, out of the document while it is copied.
 struct DetachedParts {
-  std::vector<model::pending::HistoryEntry> undo_stack;
-  std::vector<model::pending::HistoryEntry> redo_stack;
+  std::vector<model::HistoryEntry> undo_stack;
+  std::vector<model::HistoryEntry> redo_stack;
   model::FxHashMap<std::string, model::Receipt> receipts;
-  model::pending::HistoryState history;
+  history::HistoryState history;
 
   static DetachedParts take(model::Document& document) {
     return {std::exchange(document.undo_stack, {}), std::exchange(document.redo_stack, {}),

@@ -82,6 +82,21 @@ Result<Snapshot> capture_live_shared(model::Document& document, const HeldHistor
   return intern(document, held, live->payload);
 }
 
+KnownChunks chunk_index(const model::Document& document) { return chunk_index(held_of(document)); }
+
+Result<Snapshot> capture_shared(const model::Document& document) { return capture_shared(document, held_of(document)); }
+
+// The view is taken only after the live payload: that step sets the history
+// fields aside and puts them back.
+Result<Snapshot> capture_live_shared(model::Document& document) {
+  auto live = live_payload_with_clean(document, nullptr);
+  if (!live) return std::unexpected(std::move(live.error()));
+  const HeldHistory held = held_of(document);
+  if (auto cut = remembered_cut(*live->payload))
+    return intern_digested(document, held, live->payload, live->digest, *cut, true);
+  return intern(document, held, live->payload);
+}
+
 Result<Snapshot> Snapshot::capture(const model::Document& document) { return capture_with(document, HeldHistory{}); }
 
 Result<Snapshot> Snapshot::capture_with(const model::Document& document, const HeldHistory& held) {

@@ -15,6 +15,7 @@ namespace history {
 // Chunks of the newest held snapshots (the last group's before and after,
 // the last undo and redo entries); the first chunk entered per digest stays.
 KnownChunks chunk_index(const HeldHistory& held);
+KnownChunks chunk_index(const model::Document& document);
 
 // A copy of the held snapshot with this digest, or a newly encoded one.
 // Unless `skip_remembering`, a found snapshot's payload becomes the thread's
@@ -26,8 +27,11 @@ Result<Snapshot> intern(const model::Document& document, const HeldHistory& held
 
 // Serialize, validate, intern.
 Result<Snapshot> capture_shared(const model::Document& document, const HeldHistory& held);
+// Sharing with the document's own history.
+Result<Snapshot> capture_shared(const model::Document& document);
 // The dispatcher's capture after a command: the live payload (memo route
 // first), then interning with the remembered cut when there is one.
 Result<Snapshot> capture_live_shared(model::Document& document, const HeldHistory& held);
+Result<Snapshot> capture_live_shared(model::Document& document);
 
 }  // namespace history

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "history/hex.h"
+#include "history_state/hex.h"
 #include "history/last_capture.h"
 #include "history/payload_bytes.h"
 #include "model/text_cache.h"

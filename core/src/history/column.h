@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "history/fault.h"
+#include "history_state/fault.h"
 #include "sqlite/statement.h"
 
 namespace history {

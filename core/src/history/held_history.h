@@ -1,13 +1,12 @@
 #pragma once
-// Seam: the history snapshots a document holds. The document model still
-// keeps its undo and redo lists and history state in placeholder records, so
-// the capture code reads them through this view; when the model holds
-// history entries itself, the view is built from the document's own fields.
+// A view of the history snapshots held beside a document: its own undo and
+// redo stacks and history state, or (for tests and tools) any other lists.
 
 #include <span>
 
-#include "history/history_entry.h"
-#include "history/state.h"
+#include "history_state/history_entry.h"
+#include "history_state/state.h"
+#include "model/document.h"
 
 namespace history {
 
@@ -16,5 +15,10 @@ struct HeldHistory {
   std::span<const model::HistoryEntry> redo;
   const HistoryState* state = nullptr;  // none: no groups or versions
 };
+
+// The document's own history; valid while those fields stay in place.
+inline HeldHistory held_of(const model::Document& document) {
+  return {document.undo_stack, document.redo_stack, &document.history};
+}
 
 }  // namespace history

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "history/column.h"
-#include "history/hex.h"
+#include "history_state/hex.h"
 #include "history/payload_format.h"
 
 namespace history {

@@ -7,9 +7,9 @@
 #include <span>
 #include <string_view>
 
-#include "history/fault.h"
-#include "history/history_entry.h"
-#include "history/state.h"
+#include "history_state/fault.h"
+#include "history_state/history_entry.h"
+#include "history_state/state.h"
 #include "sqlite/connection.h"
 
 namespace history {

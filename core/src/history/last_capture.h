@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "history/hex.h"
+#include "history_state/hex.h"
 #include "history/payload_bytes.h"
 #include "model/text_cache.h"
 

@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "history/hex.h"
+#include "history_state/hex.h"
 #include "model/text_cache.h"
 
 namespace history {

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "history/fault.h"
-#include "history/hex.h"
+#include "history_state/fault.h"
+#include "history_state/hex.h"
 #include "history/snapshot.h"
 
 namespace history {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "history/fault.h"
+#include "history_state/fault.h"
 #include "history/payload_bytes.h"
 #include "model/document.h"
 #include "model/text_cache.h"

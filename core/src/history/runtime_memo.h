@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "history/hex.h"
+#include "history_state/hex.h"
 #include "json/value.h"
 
 namespace history {

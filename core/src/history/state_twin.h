@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "history/fault.h"
+#include "history_state/fault.h"
 #include "history/payload_bytes.h"
 #include "model/document.h"
 

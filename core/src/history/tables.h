@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "history/fault.h"
+#include "history_state/fault.h"
 #include "sqlite/connection.h"
 
 namespace history {

@@ -2,7 +2,7 @@
 // The JSON description of a named version, as the storage digest and the
 // named-version answers show it.
 
-#include "history/state.h"
+#include "history_state/state.h"
 #include "json/value.h"
 
 namespace history {

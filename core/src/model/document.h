@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "history_state/history_entry.h"
+#include "history_state/state.h"
 #include "json/value.h"
 #include "model/bars.h"
 #include "model/caret.h"
@@ -127,10 +129,10 @@ struct Document {
   std::vector<ExportRecord> export_records;
   std::vector<DeliveryRecord> deliveries;
   std::string filename_template;
-  std::vector<pending::HistoryEntry> undo_stack;  // working state
-  std::vector<pending::HistoryEntry> redo_stack;  // working state
+  std::vector<HistoryEntry> undo_stack;  // working state
+  std::vector<HistoryEntry> redo_stack;  // working state
   FxHashMap<std::string, Receipt> receipts;       // working state
-  pending::HistoryState history;                  // working state
+  history::HistoryState history;                  // working state
   std::vector<TaskRecord> tasks;
   std::vector<CueSource> cue_sources;
   std::vector<CueRecord> cues;

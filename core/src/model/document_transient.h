@@ -34,38 +34,6 @@ struct ReadingScratchEntry {
 
 namespace pending {
 
-// One undo or redo step: three texts, a stored value shared by copies, two
-// counters, a signed number and a flag.
-struct HistoryEntry {
-  std::string first;
-  std::string second;
-  std::string third;
-  std::shared_ptr<const json::Value> stored;
-  std::uint64_t count_a = 0;
-  std::uint64_t count_b = 0;
-  std::int32_t number = 0;
-  std::uint8_t flag = 0;
-
-  friend bool operator==(const HistoryEntry& a, const HistoryEntry& b) {
-    const bool same_stored = a.stored == b.stored || (a.stored && b.stored && *a.stored == *b.stored);
-    return same_stored && a.first == b.first && a.second == b.second && a.third == b.third &&
-           a.count_a == b.count_a && a.count_b == b.count_b && a.number == b.number && a.flag == b.flag;
-  }
-};
-
-// The persistent undo history's state: applied groups, named versions, a map
-// of texts, and a session-open record that equality leaves out.
-struct HistoryState {
-  std::vector<json::Value> applied_groups;
-  std::map<std::string, json::Value> named_versions;
-  std::map<std::string, std::string> texts;
-  std::shared_ptr<const json::Value> session_open;
-
-  friend bool operator==(const HistoryState& a, const HistoryState& b) {
-    return a.applied_groups == b.applied_groups && a.named_versions == b.named_versions && a.texts == b.texts;
-  }
-};
-
 enum class SelectionObjectKind : std::uint8_t {
   Note,
   Rest,

@@ -235,7 +235,7 @@ Document snapshot_state(const Document& doc) {
   copy.undo_stack.clear();
   copy.redo_stack.clear();
   copy.receipts.clear();
-  copy.history = pending::HistoryState{};
+  copy.history = history::HistoryState{};
   return copy;
 }
 

@@ -17,9 +17,9 @@ namespace persist {
 struct PostCheckFields {
   std::uint64_t revision = 0;
   model::FxHashMap<std::string, model::Receipt> receipts;
-  std::vector<model::pending::HistoryEntry> undo_stack;
-  std::vector<model::pending::HistoryEntry> redo_stack;
-  model::pending::HistoryState history;
+  std::vector<model::HistoryEntry> undo_stack;
+  std::vector<model::HistoryEntry> redo_stack;
+  history::HistoryState history;
   model::FxHashMap<std::string, model::pending::PreviewRecord> previews;
   std::vector<model::DeliveryRecord> deliveries;
 };

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "history/fault.h"
+#include "history_state/fault.h"
 #include "sqlite/connection.h"
 
 namespace {

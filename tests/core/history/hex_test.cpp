@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "history/hex.h"
+#include "history_state/hex.h"
 
 namespace {
 

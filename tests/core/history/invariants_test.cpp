@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "history/hex.h"
+#include "history_state/hex.h"
 #include "history/invariants.h"
 #include "history/tables.h"
 

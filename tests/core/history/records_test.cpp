@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "history/payload_format.h"
-#include "history/state.h"
+#include "history_state/state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@ namespace history {
 
 std::expected<LiveSnapshot, command::Fail> capture_live_shared(const model::Document&) { return LiveSnapshot{}; }
 
-void push_undo_entry(std::vector<model::pending::HistoryEntry>&, model::pending::HistoryEntry) {}
+void push_undo_entry(std::vector<model::HistoryEntry>&, model::HistoryEntry) {}
 
 std::expected<void, command::Fail> record_group(model::Document&, std::string_view, const LiveSnapshot&,
                                                 const LiveSnapshot&) {
@@ -15,7 +15,7 @@ std::expected<void, command::Fail> record_group(model::Document&, std::string_vi
 
 namespace command {
 
-UndoEviction bound_undo_history(std::vector<model::pending::HistoryEntry>&) { return {}; }
+UndoEviction bound_undo_history(std::vector<model::HistoryEntry>&) { return {}; }
 
 std::optional<json::Value> record_window_eviction(model::Document&, const UndoEviction&, std::string_view) {
   return std::nullopt;

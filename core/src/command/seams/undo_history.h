@@ -22,7 +22,7 @@ using LiveSnapshot = std::shared_ptr<const json::Value>;
 std::expected<LiveSnapshot, command::Fail> capture_live_shared(const model::Document& document);
 
 // Stand-in: the entry is not kept.
-void push_undo_entry(std::vector<model::pending::HistoryEntry>& undo_stack, model::pending::HistoryEntry entry);
+void push_undo_entry(std::vector<model::HistoryEntry>& undo_stack, model::HistoryEntry entry);
 
 // Stand-in: no group is recorded.
 std::expected<void, command::Fail> record_group(model::Document& candidate, std::string_view command_id,
@@ -35,11 +35,11 @@ namespace command {
 // What bounding the undo stack evicted: the oldest entries, oldest first.
 // They are dropped with the report, after the commit no longer needs them.
 struct UndoEviction {
-  std::vector<model::pending::HistoryEntry> evicted;
+  std::vector<model::HistoryEntry> evicted;
 };
 
 // Stand-in: the stack is never bounded.
-UndoEviction bound_undo_history(std::vector<model::pending::HistoryEntry>& undo_stack);
+UndoEviction bound_undo_history(std::vector<model::HistoryEntry>& undo_stack);
 
 // Stand-in: nothing to say about an eviction.
 std::optional<json::Value> record_window_eviction(model::Document& document, const UndoEviction& eviction,

@@ -14,7 +14,7 @@ model::Document with_history() {
   d.receipts.insert_or_assign("c0", model::Receipt::make("{}", model::ReceiptResult(json::Value("answer"))));
   d.receipts.insert_or_assign("quillmark.undo.window",
                               model::Receipt::make("{}", model::ReceiptResult(json::Value("window"))));
-  d.history.texts["k"] = "v";
+  d.history.tombstones["k"] = "v";
   d.bulk_transform_exceptions.push_back(json::Value("old exception"));
   return d;
 }
@@ -27,7 +27,7 @@ TEST(Candidate, StartsWithoutHistoryAndLeavesTheWorkingDocumentWhole) {
   EXPECT_TRUE(c.undo_stack.empty());
   EXPECT_TRUE(c.redo_stack.empty());
   EXPECT_TRUE(c.receipts.empty());
-  EXPECT_TRUE(c.history.texts.empty());
+  EXPECT_TRUE(c.history.tombstones.empty());
   EXPECT_TRUE(c.bulk_transform_exceptions.empty());
   EXPECT_TRUE(c.semantic_music_eq(d));
 }
@@ -46,12 +46,12 @@ TEST(Candidate, SomeTypesKeepPartsOfTheHistory) {
                         Case{"ready_for_players_apply", false, {"u1", "u2"}, false, false},
                         Case{"ready_for_players_reissue", false, {"u1", "u2"}, false, false}}) {
     model::Document d = with_history();
-    if (c.session_open) d.history.session_open = std::make_shared<const json::Value>(json::Object{});
+    if (c.session_open) d.history.session_open = history::SessionOpen{};
     model::Document candidate = command::make_candidate(d, c.type);
     std::vector<std::string> undo;
-    for (const auto& e : candidate.undo_stack) undo.push_back(e.first);
+    for (const auto& e : candidate.undo_stack) undo.push_back(e.command_id);
     EXPECT_EQ(undo, c.undo) << c.type;
-    EXPECT_EQ(candidate.history.texts.contains("k"), c.history) << c.type;
+    EXPECT_EQ(candidate.history.tombstones.contains("k"), c.history) << c.type;
     EXPECT_EQ(candidate.receipts.contains("quillmark.undo.window"), c.window_receipt) << c.type;
     EXPECT_FALSE(candidate.receipts.contains("c0")) << c.type;
     EXPECT_TRUE(candidate.redo_stack.empty()) << c.type;

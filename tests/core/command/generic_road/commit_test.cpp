@@ -139,13 +139,13 @@ TEST_F(Commit, AnAppliedEditKeepsTheUndoHistoryAndEmptiesRedo) {
   model::Document d = score();
   d.undo_stack.push_back(history_entry("earlier"));
   d.redo_stack.push_back(history_entry("undone"));
-  d.history.texts["k"] = "v";
+  d.history.tombstones["k"] = "v";
   json::Value r = Road{}.run(d, retitle("New"));
   ASSERT_EQ(text_of(r, "status"), "applied") << error_message(r);
   ASSERT_FALSE(d.undo_stack.empty());
-  EXPECT_EQ(d.undo_stack.front().first, "earlier");
+  EXPECT_EQ(d.undo_stack.front().command_id, "earlier");
   EXPECT_TRUE(d.redo_stack.empty());
-  EXPECT_EQ(d.history.texts.at("k"), "v");
+  EXPECT_EQ(d.history.tombstones.at("k"), "v");
   EXPECT_FALSE(d.rebind_working_history);
 }
 
@@ -163,12 +163,12 @@ TEST_F(Commit, SetupScoreUnderANewIdentityStartsAFreshHistory) {
     model::Document d = score();
     d.saved_revision = c.saved_revision;
     d.undo_stack.push_back(history_entry("earlier"));
-    d.history.texts["k"] = "v";
+    d.history.tombstones["k"] = "v";
     json::Value r = Road{}.run(d, parsed(R"({"type":"setup_score","document_id":"doc-new"})"));
     ASSERT_EQ(text_of(r, "status"), "applied") << error_message(r);
     EXPECT_EQ(d.rebind_working_history, c.new_identity);
     EXPECT_EQ(d.undo_stack.empty(), c.new_identity);
-    EXPECT_EQ(d.history.texts.empty(), c.new_identity);
+    EXPECT_EQ(d.history.tombstones.empty(), c.new_identity);
   }
 }
 

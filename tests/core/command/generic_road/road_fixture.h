@@ -68,9 +68,9 @@ inline std::vector<std::string> issue_codes(const json::Value& result) {
   return out;
 }
 
-inline model::pending::HistoryEntry history_entry(std::string command_id) {
-  model::pending::HistoryEntry e;
-  e.first = std::move(command_id);
+inline model::HistoryEntry history_entry(std::string command_id) {
+  model::HistoryEntry e;
+  e.command_id = std::move(command_id);
   return e;
 }
 

@@ -177,7 +177,7 @@ TEST(DocumentJson, TrackingReportsUnknownKeysByPathDeepInside) {
 
 TEST(DocumentJson, ReadingStartsTheWorkingStateAfresh) {
   Document d = small_score();
-  d.undo_stack.push_back(model::pending::HistoryEntry{"a", "b", "c", nullptr, 1, 2, 3, 0});
+  d.undo_stack.push_back(model::HistoryEntry{"a", {}});
   d.caret.octave = 2;
   d.entry_flag = true;
   auto back = records::from_json<Document>(records::to_json(d));

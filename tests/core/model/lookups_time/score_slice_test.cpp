@@ -221,13 +221,13 @@ TEST(Snapshots, DropHistoryAndKeepTheScore) {
   d.undo_stack.emplace_back();
   d.redo_stack.emplace_back();
   d.receipts.emplace("r1", model::Receipt{});
-  d.history.texts["k"] = "v";
+  d.history.tombstones["k"] = "v";
   d.caret_ids = {"e1"};
   const Document s = model::snapshot_state(d);
   EXPECT_TRUE(s.undo_stack.empty());
   EXPECT_TRUE(s.redo_stack.empty());
   EXPECT_TRUE(s.receipts.empty());
-  EXPECT_EQ(s.history, model::pending::HistoryState{});
+  EXPECT_EQ(s.history, history::HistoryState{});
   EXPECT_EQ(s.caret_ids, d.caret_ids);
   EXPECT_TRUE(s.semantic_music_eq(d));
   EXPECT_EQ(s.measures, d.measures);

@@ -112,7 +112,7 @@ TEST_F(CleanTwin, TheTwinStandsForADocumentThatDiffersOnlyInPostCheckFields) {
        true},
       {"undo list", [](model::Document& d) { d.undo_stack.emplace_back(); }, true},
       {"redo list", [](model::Document& d) { d.redo_stack.clear(); }, true},
-      {"history state", [](model::Document& d) { d.history.texts.emplace("k", "v"); }, true},
+      {"history state", [](model::Document& d) { d.history.tombstones.emplace("k", "v"); }, true},
       {"previews", [](model::Document& d) { d.previews.clear(); }, true},
       {"deliveries", [](model::Document& d) { d.deliveries.front().stale = true; }, true},
       {"all of them at once",

@@ -21,7 +21,7 @@ TEST(PostCheckFields, TakeLeavesTheDocumentAtItsStartingValuesAndPutRestoresIt) 
   EXPECT_TRUE(document.receipts.empty());
   EXPECT_TRUE(document.undo_stack.empty());
   EXPECT_TRUE(document.redo_stack.empty());
-  EXPECT_EQ(document.history, model::pending::HistoryState{});
+  EXPECT_EQ(document.history, history::HistoryState{});
   EXPECT_TRUE(document.previews.empty());
   EXPECT_TRUE(document.deliveries.empty());
   // Nothing else moved.
@@ -44,7 +44,7 @@ TEST(PostCheckFields, PutReplacesWhatTheDocumentHoldsInTheirPlace) {
 
   model::Document target = document_fixture::small_score();
   target.revision = 99;
-  target.undo_stack.push_back(model::pending::HistoryEntry{"other", "", "", nullptr, 0, 0, 0, 0});
+  target.undo_stack.push_back(model::HistoryEntry{"other", "", "", nullptr, 0, 0, 0, 0});
   target.deliveries.emplace_back().package = "old";
   persist::put_post_check_fields(target, std::move(fields));
 

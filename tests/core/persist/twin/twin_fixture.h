@@ -20,9 +20,9 @@ namespace twin_fixture {
 inline void fill_post_check_fields(model::Document& d) {
   d.revision = 12;
   d.receipts.emplace("cmd-1", model::Receipt::make("{\"type\":\"x\"}", model::ReceiptResult(json::Value("ok"))));
-  d.undo_stack.push_back(model::pending::HistoryEntry{"cmd-1", "undo", "", nullptr, 1, 2, 3, 0});
-  d.redo_stack.push_back(model::pending::HistoryEntry{"cmd-0", "redo", "", nullptr, 0, 0, 0, 1});
-  d.history.named_versions.emplace("v1", json::Value(1));
+  d.undo_stack.push_back(model::HistoryEntry{"cmd-1", {}});
+  d.redo_stack.push_back(model::HistoryEntry{"cmd-0", {}});
+  d.history.named_versions.emplace("v1", history::NamedVersion{.id = "v1", .label = "one"});
   d.previews.emplace("token-1", model::pending::PreviewRecord(model::Document::make("preview"), 5, 60000));
   model::DeliveryRecord delivery;
   delivery.source_revision = 11;

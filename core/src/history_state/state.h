@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "history/snapshot.h"
+#include "history_state/snapshot_record.h"
 #include "json/value.h"
 
 namespace history {

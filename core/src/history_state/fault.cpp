@@ -1,4 +1,4 @@
-#include "history/fault.h"
+#include "history_state/fault.h"
 
 #include <fmt/format.h>
 

@@ -1,10 +1,9 @@
 #pragma once
-// Seam: an entry of the document's undo or redo stack, until the document
-// model that holds the stacks exists.
+// An entry of the document's undo or redo stack.
 
 #include <string>
 
-#include "history/snapshot.h"
+#include "history_state/snapshot_record.h"
 
 namespace model {
 

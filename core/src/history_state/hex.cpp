@@ -1,4 +1,4 @@
-#include "history/hex.h"
+#include "history_state/hex.h"
 
 namespace history {
 
