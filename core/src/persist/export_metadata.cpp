@@ -155,9 +155,12 @@ SysResult<std::optional<std::string>> acl_metadata(int fd) {
     return sys_fail(SysKind::InvalidData, "ACL exceeds export metadata limit");
   std::string bytes(static_cast<std::size_t>(size), '\0');
   if (size == 0) return bytes;
+  // libacl answers 0 for a whole copy, other implementations the length;
+  // ERANGE means the list outgrew the size just measured.
   const ssize_t written = acl_copy_ext(bytes.data(), acl.acl, size);
-  if (written < 0) return sys_fail_errno();
-  if (written != size) return sys_fail(SysKind::InvalidData, "ACL changed while serializing");
+  if (written < 0 && errno != ERANGE) return sys_fail_errno();
+  if (written < 0 || (written != 0 && written != size))
+    return sys_fail(SysKind::InvalidData, "ACL changed while serializing");
   return bytes;
 }
 
