@@ -46,6 +46,12 @@ std::expected<void, std::string> publish_export_file(const std::filesystem::path
     return std::unexpected(fmt::format("export destination {} has no filename", destination.native()));
   const std::filesystem::path folder = parent_folder(destination);
 
+  // A NUL byte would make the system calls below act on a shorter path.
+  if (folder.native().find('\0') != std::string::npos)
+    return std::unexpected(fmt::format("create export directory {}: {}", folder.native(), kPathHasNul));
+  if (destination.native().find('\0') != std::string::npos)
+    return std::unexpected(fmt::format("inspect export destination {}: {}", destination.native(), kPathHasNul));
+
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) return std::unexpected(fmt::format("create export directory {}: {}", folder.native(), ec.message()));

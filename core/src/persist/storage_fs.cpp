@@ -11,6 +11,16 @@ namespace persist {
 
 thread_local bool SCRATCH_WRITES = false;
 
+namespace {
+
+// A NUL byte would cut the path short at the system call: refuse it instead
+// of acting on another path.
+bool has_nul(const std::filesystem::path& p) { return p.native().find('\0') != std::string::npos; }
+
+std::unexpected<SysError> nul_path() { return sys_fail(SysKind::InvalidInput, kPathHasNul); }
+
+}  // namespace
+
 std::filesystem::path parent_folder(const std::filesystem::path& path) {
   auto parent = path.parent_path();
   if (parent.empty()) return ".";
@@ -45,6 +55,7 @@ SysResult<void> StorageFs::write_and_sync(int fd, std::string_view bytes) {
 }
 
 SysResult<UniqueFd> RealFs::create(const std::filesystem::path& path, Create how, mode_t mode) {
+  if (has_nul(path)) return nul_path();
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (how == Create::Exclusive ? O_EXCL : O_TRUNC);
   int fd = ::open(path.c_str(), flags, mode);
   if (fd < 0) return sys_fail_errno();
@@ -52,6 +63,7 @@ SysResult<UniqueFd> RealFs::create(const std::filesystem::path& path, Create how
 }
 
 SysResult<UniqueFd> RealFs::open_read(const std::filesystem::path& path, bool folder) {
+  if (has_nul(path)) return nul_path();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
   if (fd < 0) return sys_fail_errno();
   return UniqueFd(fd);
@@ -78,21 +90,25 @@ SysResult<void> RealFs::force(int fd) {
 }
 
 SysResult<void> RealFs::rename_entry(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (has_nul(from) || has_nul(to)) return nul_path();
   if (::rename(from.c_str(), to.c_str()) != 0) return sys_fail_errno();
   return {};
 }
 
 SysResult<void> RealFs::remove(const std::filesystem::path& path) {
+  if (has_nul(path)) return nul_path();
   if (::unlink(path.c_str()) != 0) return sys_fail_errno();
   return {};
 }
 
 SysResult<void> RealFs::make_folder(const std::filesystem::path& path, mode_t mode) {
+  if (has_nul(path)) return nul_path();
   if (::mkdir(path.c_str(), mode) != 0) return sys_fail_errno();
   return {};
 }
 
 SysResult<std::vector<std::string>> RealFs::list(const std::filesystem::path& path) {
+  if (has_nul(path)) return nul_path();
   DIR* dir = ::opendir(path.c_str());
   if (!dir) return sys_fail_errno();
   std::vector<std::string> names;

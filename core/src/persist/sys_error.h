@@ -30,6 +30,9 @@ struct SysError {
   std::string to_string() const;
 };
 
+// The text of a path refused for holding a NUL byte.
+inline constexpr const char* kPathHasNul = "path contains NUL byte";
+
 template <class T>
 using SysResult = std::expected<T, SysError>;
 

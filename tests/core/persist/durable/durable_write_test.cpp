@@ -123,6 +123,10 @@ TEST(StorageFs, WriteAndRenameForceTheFileThenTheTargetFolder) {
   EXPECT_TRUE(std::filesystem::exists(t / "c"));  // the rename itself was done
 
   EXPECT_EQ(fs.write(t / "no" / "x", "").error().kind, persist::SysKind::NotFound);
+  auto nul = fs.write(t.path().native() + std::string("/n\0d", 4), "");
+  ASSERT_FALSE(nul);
+  EXPECT_EQ(nul.error().to_string(), "path contains NUL byte");
+  EXPECT_FALSE(std::filesystem::exists(t / "n"));
 }
 
 TEST(StorageFs, SyncParentOfABareNameForcesTheCurrentFolder) {

@@ -256,6 +256,13 @@ TEST(ExportPublish, PathsWithoutAFileNameAndUnmakeableFoldersAreRefused) {
   write_file(t / "file", "");
   EXPECT_EQ(publish_error(t / "file" / "out.svg", "x"),
             "create export directory " + (t / "file").native() + ": Not a directory");
+  // A NUL byte would shorten the path the system acts on.
+  const std::string in_folder = t.path().native() + std::string("/fi\0le/out.svg", 14);
+  EXPECT_EQ(publish_error(in_folder, "x"),
+            "create export directory " + in_folder.substr(0, in_folder.size() - 8) + ": path contains NUL byte");
+  const std::string in_name = t.path().native() + std::string("/file\0.svg", 10);
+  EXPECT_EQ(publish_error(in_name, "x"), "inspect export destination " + in_name + ": path contains NUL byte");
+  EXPECT_EQ(t.names(), (std::set<std::string>{"file"}));
 }
 
 // Runs the publication without privileges: in a child that drops to nobody
