@@ -100,7 +100,9 @@ TEST(ExportPublish, OverwriteKeepsOwnerModeAclAndUserAttributes) {
   const bool root = ::geteuid() == 0;
   const mode_t mode = root ? 01664 : 0664;
   ASSERT_EQ(::chmod(d.c_str(), mode), 0);
-  if (root) ASSERT_EQ(::chown(d.c_str(), 4321, 8765), 0);
+  if (root) {
+    ASSERT_EQ(::chown(d.c_str(), 4321, 8765), 0);
+  }
 
   const std::string binary("\0\x01\xff", 3);
   if (::setxattr(d.c_str(), "user.color", "blue", 4, 0) != 0 ||
@@ -121,7 +123,9 @@ TEST(ExportPublish, OverwriteKeepsOwnerModeAclAndUserAttributes) {
   EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
   EXPECT_EQ(after.st_uid, before.st_uid);
   EXPECT_EQ(after.st_gid, before.st_gid);
-  if (root) EXPECT_EQ(after.st_uid, 4321u);
+  if (root) {
+    EXPECT_EQ(after.st_uid, 4321u);
+  }
   EXPECT_EQ(acl_text(d), acl_before);
   EXPECT_NE(acl_before.find("user:1234:r--"), std::string::npos) << acl_before;
   char value[8] = {};
@@ -178,7 +182,9 @@ TEST(ExportPublish, RefusedDestinationsAreLeftUntouched) {
     const struct stat after = stat_of(d);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode, before.st_mode);
-    if (S_ISREG(after.st_mode)) EXPECT_EQ(read_file(d), "old");
+    if (S_ISREG(after.st_mode)) {
+      EXPECT_EQ(read_file(d), "old");
+    }
   }
   EXPECT_EQ(t.names().size(), std::size(cases));
 }
