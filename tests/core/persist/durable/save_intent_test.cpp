@@ -139,11 +139,14 @@ TEST(SaveIntent, ReaderRefusesTornAndMalformedIntents) {
       {"", "invalid save intent: EOF while parsing a value at line 1 column 0"},
       {"garbage", "invalid save intent: expected value at line 1 column 1"},
       {R"({"operation_id":"g1"})", "invalid save intent: missing field `document_id` at line 1 column 21"},
-      {whole.substr(0, whole.size() - 1) + R"(,"revision":8})", "invalid save intent: duplicate field `revision` at line 1 column 199"},
+      {whole.substr(0, whole.size() - 1) + R"(,"revision":8})",
+       "invalid save intent: duplicate field `revision` at line 1 column 199"},
       {R"({"operation_id":"g1","document_id":"doc-1","source_generation_id":"","target_path":"/p","stage_path":"/s",)"
-       R"("generation_id":"g1","revision":-1,"state":"writing"})", "invalid save intent: invalid value: integer `-1`, expected u64 at line 1 column 140"},
+       R"("generation_id":"g1","revision":-1,"state":"writing"})",
+       "invalid save intent: invalid value: integer `-1`, expected u64 at line 1 column 140"},
       {R"({"operation_id":"g1","document_id":"doc-1","source_generation_id":"","target_path":"/p","stage_path":"/s",)"
-       R"("generation_id":"g1","revision":7,"state":1})", "invalid save intent: invalid type: integer `1`, expected a string at line 1 column 149"},
+       R"("generation_id":"g1","revision":7,"state":1})",
+       "invalid save intent: invalid type: integer `1`, expected a string at line 1 column 149"},
       {whole + " x", "invalid save intent: trailing characters at line 1 column 191"},
   };
   for (const auto& c : cases) {

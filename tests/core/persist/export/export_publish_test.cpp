@@ -199,7 +199,8 @@ TEST(ExportPublish, DestinationReplacedAfterOpeningFailsBeforeTheRename) {
   hooks.before_verify = [&] { std::filesystem::rename(t / "intruder", d); };
   HookScope scope(hooks);
   EXPECT_EQ(publish_error(d, "new"),
-            "verify export destination before publish " + stage_of(d, 0) + ": export destination changed before publication");
+            "verify export destination before publish " + stage_of(d, 0) +
+                ": export destination changed before publication");
   EXPECT_EQ(read_file(d), "theirs");
   EXPECT_EQ(t.names(), (std::set<std::string>{"page.svg"}));
 }
