@@ -16,6 +16,8 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/persist/durable/fault_fs.h"
 #include "persist/export_metadata.h"
@@ -344,6 +346,32 @@ TEST(ExportPublish, FailedFlushesNameTheirStep) {
     EXPECT_EQ(t.names(), (std::set<std::string>{"page.svg"}));
     write_file(d, "old");
   }
+}
+
+// Exports at the same time in one process take distinct stages; a loser
+// finds the destination replaced and removes its stage.
+TEST(ExportPublish, ConcurrentExportsTakeDistinctStagesAndLeaveNoneBehind) {
+  TempFolder t;
+  ASSERT_TRUE(t.ok());
+  const auto d = t / "page.svg";
+  write_file(d, "old");
+  constexpr int kThreads = 8;
+  std::vector<std::string> results(kThreads);
+  {
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < kThreads; ++i)
+      threads.emplace_back([&, i] { results[i] = publish_error(d, "payload " + std::to_string(i)); });
+  }
+  std::set<std::string> payloads;
+  for (int i = 0; i < kThreads; ++i) {
+    payloads.insert("payload " + std::to_string(i));
+    const auto& r = results[i];
+    EXPECT_TRUE(r == "published" || r.starts_with("verify export destination before publish " + d.native()) ||
+                r.starts_with("open export metadata source " + d.native() + ": export destination changed"))
+        << r;
+  }
+  EXPECT_TRUE(payloads.contains(read_file(d)));
+  EXPECT_EQ(t.names(), (std::set<std::string>{"page.svg"}));
 }
 
 TEST(ExportStageFailure, SaysWhenTheStageCouldNotBeRemoved) {
