@@ -84,8 +84,9 @@ class HeldStore : public ::testing::Test {
 TEST_F(HeldStore, AWholeDocumentCommitReadsBackByteForByteAndLeavesNoLog) {
   const model::Document d = long_score(20);
   ASSERT_TRUE(persist::commit_working_store(a_, d));
-  EXPECT_EQ(store_fixture::view_text(a_), persist::serialize_persisted_document(d).value());
+  // The last connection to close checkpointed and removed the log.
   EXPECT_FALSE(fs::exists(a_ + "-wal"));
+  EXPECT_EQ(store_fixture::view_text(a_), persist::serialize_persisted_document(d).value());
   EXPECT_EQ(persist::held_store_path(), std::nullopt);
 }
 
@@ -101,7 +102,7 @@ TEST_F(HeldStore, ADocumentThatFailsValidationWritesNothing) {
 }
 
 TEST_F(HeldStore, AOneNoteEditReusesTheHeldConnectionItsMemoAndTheUnchangedChunks) {
-  model::Document d = long_score(400);
+  model::Document d = long_score(2000);
   ASSERT_TRUE(persist::commit_working_store(a_, d));
   log_writes(a_);
   commit(d, a_);
@@ -109,7 +110,7 @@ TEST_F(HeldStore, AOneNoteEditReusesTheHeldConnectionItsMemoAndTheUnchangedChunk
   const std::int64_t pieces = manifest_rows(a_);
   ASSERT_GT(pieces, 8);
 
-  set_step(d, "e200_1", "A");
+  set_step(d, "e1000_1", "A");
   ++d.revision;
   const WriteCounts before = store_fixture::write_counts(a_);
   const std::uint64_t hits = persist::known_digest_hits();
