@@ -240,4 +240,87 @@ TEST_F(Store, ACommitClearsTheExportIntentsOfStoredCommands) {
   }
 }
 
+
+// A payload of three owned pieces: ["ab", then "cé", then 1].
+history::PayloadBytes three_pieces() {
+  history::PayloadBytes payload;
+  payload.buffer = "[\"ab\",\"c\xc3\xa9\",1]";
+  const std::uint64_t cuts[] = {0, 6, 12, 14};
+  for (int k = 0; k < 3; ++k)
+    payload.pieces.push_back(history::PayloadPiece{cuts[k], cuts[k + 1] - cuts[k], history::OwnedRange{cuts[k], cuts[k + 1]}});
+  payload.total = 14;
+  return payload;
+}
+
+TEST(RowTextBytes, ThePayloadFormSpellsThePrefixThePayloadAndTheClosingBrace) {
+  const history::PayloadBytes payload = three_pieces();
+  const RowText row = RowText::payload(payload);
+  const std::string expected = wrapped(payload.buffer);
+  ASSERT_EQ(row.size(), expected.size());
+  std::string spelled;
+  for (std::uint64_t k = 0; k < row.size(); ++k) spelled.push_back(static_cast<char>(row.byte(k)));
+  EXPECT_EQ(spelled, expected);
+  std::string scratch;
+  for (std::uint64_t from : {0, 20, 31, 36, 44, 45})
+    for (std::uint64_t to = from; to <= row.size(); ++to)
+      EXPECT_EQ(row.slice(from, to, scratch), expected.substr(from, to - from)) << from << ".." << to;
+}
+
+TEST_F(Store, APayloadIsStoredAsTheWrapperTextWithAndWithoutSpans) {
+  const history::PayloadBytes payload = three_pieces();
+  const std::string expected = wrapped(payload.buffer);
+  for (const bool with_spans : {false, true}) {
+    const std::vector<KnownSpan> spans = spans_at(payload.buffer, {0, 6, 12});
+    auto done = commit(RowText::payload(payload),
+                       with_spans ? std::optional<std::span<const KnownSpan>>(spans) : std::nullopt);
+    ASSERT_TRUE(done) << done.error();
+    EXPECT_EQ(view_text(path_), expected);
+    EXPECT_EQ(count(path_, "SELECT count(*) FROM document_manifest"), with_spans ? 3 : 1);
+  }
+}
+
+TEST_F(Store, SpansThatAreNoCutOfTheTextAreIgnored) {
+  const std::string json = R"([0,"aaaaaaaa",0])";
+  const std::vector<std::vector<KnownSpan>> cases{
+      {KnownSpan{0, {}}, KnownSpan{40, {}}},                       // past the end
+      {KnownSpan{0, {}}, KnownSpan{9, {}}, KnownSpan{3, {}}},      // not rising
+      {KnownSpan{0, {}}, KnownSpan{~std::uint64_t{0} - 5, {}}},    // would wrap
+  };
+  for (const auto& spans : cases) {
+    const std::uint64_t hits = persist::known_digest_hits();
+    commit_ok(wrapped(json), &spans);
+    EXPECT_EQ(persist::known_digest_hits(), hits);
+    EXPECT_EQ(count(path_, "SELECT count(*) FROM document_manifest"), 1);
+  }
+  // Spans are only trusted for a wrapper text.
+  const std::vector<KnownSpan> spans = spans_at(json, {0, 3});
+  commit_ok("[1,2]", &spans);
+  EXPECT_EQ(count(path_, "SELECT count(*) FROM document_manifest"), 1);
+}
+
+TEST_F(Store, ADamagedSnapshotIsRewrittenWholeByTheNextCommitWithoutAMemo) {
+  const std::string json = R"([0,"aaaaaaaa","bbbbbbbb",0])";
+  const std::vector<KnownSpan> spans = spans_at(json, {0, 3, 14, 25});
+  commit_ok(wrapped(json), &spans);
+  struct Damage {
+    const char* name;
+    const char* sql;
+  };
+  for (const Damage& damage : {
+           Damage{"chunk rows missing", "DELETE FROM document_chunks WHERE id IN (SELECT chunk_id FROM document_manifest WHERE seq=1);"},
+           Damage{"chunk not UTF-8", "UPDATE document_chunks SET text=CAST(x'ff' AS TEXT), digest=NULL WHERE id IN (SELECT chunk_id FROM document_manifest WHERE seq=2);"},
+           Damage{"manifest gap", "DELETE FROM document_manifest WHERE seq=1;"},
+           Damage{"snapshot row missing", "DELETE FROM document_manifest;"},
+       }) {
+    {
+      auto other = sqlite::Connection::open(path_);  // foreign keys off, as any plain tool has them
+      ASSERT_TRUE(other);
+      ASSERT_TRUE(other->execute_batch(damage.sql)) << damage.name;
+    }
+    commit_ok(wrapped(json), &spans);
+    EXPECT_EQ(count(path_, "SELECT count(*) FROM document_chunks WHERE id NOT IN (SELECT chunk_id FROM document_manifest)"), 0)
+        << damage.name;
+  }
+}
+
 }  // namespace
