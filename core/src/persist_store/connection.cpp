@@ -7,23 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "sqlite/uri_filename.h"
-
 namespace persist {
-
-std::string store_filename(std::string_view path) {
-  // SQLite reads "" as a private temporary database and ":memory:" as an
-  // in-memory one; neither is the file the caller named.
-  if (path.empty() || path == ":memory:") return "./" + std::string(path);
-  return sqlite::uri_safe_filename(path);
-}
-
-sqlite::Result<sqlite::Connection> open_store(std::string_view path, sqlite::OpenFlags flags) {
-  auto connection = sqlite::Connection::open(store_filename(path), flags | sqlite::OpenFlags::Uri | sqlite::OpenFlags::NoMutex);
-  if (!connection) return connection;
-  if (auto timed = connection->set_busy_timeout(kStoreBusyTimeout); !timed) return std::unexpected(timed.error());
-  return connection;
-}
 
 std::expected<void, std::error_code> remove_stale_wal(std::string_view path) {
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
@@ -34,6 +18,9 @@ std::expected<void, std::error_code> remove_stale_wal(std::string_view path) {
 }
 
 std::expected<sqlite::Connection, std::string> open_working_store_connection(std::string_view path) {
+  // An empty path would name the journals "-wal", "-shm" and "-journal" of
+  // the working directory.
+  if (path.empty()) return std::unexpected(std::string("open working store: no path given"));
   const std::filesystem::path file(path);
   if (file.has_parent_path()) {
     std::error_code ec;

@@ -26,13 +26,11 @@ inline constexpr std::string_view kWorkingStoreBatch =
     "CREATE TABLE IF NOT EXISTS redo_history (position INTEGER PRIMARY KEY, command_id TEXT NOT NULL, "
     "before_json TEXT NOT NULL);\n";
 
-// The name handed to SQLite for a file path: a relative path that would read
-// as a URI ("file:...") or as the in-memory database gets "./" in front.
-std::string store_filename(std::string_view path);
-
 // Opens `path` as a file (never a URI) with `flags` plus URI names and no
 // per-connection mutex, and sets the busy time-out. Errors are SQLite's.
-sqlite::Result<sqlite::Connection> open_store(std::string_view path, sqlite::OpenFlags flags);
+inline sqlite::Result<sqlite::Connection> open_store(std::string_view path, sqlite::OpenFlags flags) {
+  return sqlite::open_file(path, flags, kStoreBusyTimeout);
+}
 
 // A configured writing connection, creating the file and its parent folders.
 std::expected<sqlite::Connection, std::string> open_working_store_connection(std::string_view path);

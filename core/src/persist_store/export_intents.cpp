@@ -9,6 +9,7 @@ namespace persist {
 
 std::expected<void, std::string> record_export_intent(std::string_view store_path, std::string_view command_id,
                                                       std::string_view package) {
+  if (store_path.empty()) return std::unexpected(std::string("open working store: no path given"));
   auto connection = open_store(store_path, sqlite::kReadWriteCreate);
   if (!connection) return std::unexpected(fmt::format("open working store: {}", connection.error().message));
   if (auto ready = connection->execute_batch(

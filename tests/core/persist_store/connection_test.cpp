@@ -14,6 +14,7 @@
 #include "persist_store/connection.h"
 #include "persist_store/export_intents.h"
 #include "persist_store/working_store.h"
+#include "sqlite/uri_filename.h"
 #include "store_fixture.h"
 
 namespace {
@@ -134,8 +135,13 @@ TEST(WorkingStoreOpen, ANameThatLooksLikeAUriOpensAFile) {
     ASSERT_TRUE(found) << found.error();
     EXPECT_EQ(*found, "out.pdf") << name;
   }
-  EXPECT_EQ(persist::store_filename("file:a"), "./file:a");
-  EXPECT_EQ(persist::store_filename("/abs/file:a"), "/abs/file:a");
+  EXPECT_EQ(persist::open_working_store_connection("").error(), "open working store: no path given");
+  EXPECT_EQ(persist::record_export_intent("", "c1", "p").error(), "open working store: no path given");
+  EXPECT_EQ(persist::export_intent("", "c1").value(), std::nullopt);
+  EXPECT_EQ(sqlite::plain_file_name("file:a"), "./file:a");
+  EXPECT_EQ(sqlite::plain_file_name("/abs/file:a"), "/abs/file:a");
+  EXPECT_EQ(sqlite::plain_file_name(""), "./");
+  EXPECT_EQ(sqlite::plain_file_name("store.sqlite"), "store.sqlite");
 }
 
 TEST(ExportIntents, ALaterRecordReplacesAndMissingStoresTablesAndRowsAnswerNone) {
