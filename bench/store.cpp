@@ -1,0 +1,5 @@
+// Working-store benchmarks: the parts live in store.<part>.cpp.
+
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();
