@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/persist/gate/gate_fixture.h"
 #include "persist/clean_twin.h"
@@ -214,6 +216,25 @@ TEST_F(HeldStore, ASmallLogStartsNoCheckpointAndTheCleanTwinIsTakenFromTheSlot) 
   commit(d, a_);
   EXPECT_EQ(persist::background_checkpoints_started(), started);
   EXPECT_FALSE(persist::take_clean_candidate());
+}
+
+TEST_F(HeldStore, CommitsFromSeveralThreadsTakeTurnsOnTheHeldConnection) {
+  const model::Document d = long_score(30);
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      model::Document mine = d;
+      for (int k = 0; k < 5; ++k) {
+        mine.revision = static_cast<std::uint64_t>(t * 10 + k);
+        if (!persist::commit_dispatched_working_store(a_, mine)) ++failures;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  const std::string stored = store_fixture::view_text(a_).value();
+  EXPECT_TRUE(stored.starts_with(persist::kStoredDocumentPrefix));
+  EXPECT_EQ(persist::held_store_path(), a_);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
@@ -321,6 +322,19 @@ TEST_F(Store, ADamagedSnapshotIsRewrittenWholeByTheNextCommitWithoutAMemo) {
     EXPECT_EQ(count(path_, "SELECT count(*) FROM document_chunks WHERE id NOT IN (SELECT chunk_id FROM document_manifest)"), 0)
         << damage.name;
   }
+}
+
+TEST_F(Store, ACommitWaitsOutAnotherWritersLock) {
+  commit_ok(wrapped("1"));
+  auto other = persist::open_working_store_connection(path_);
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(sqlite::execute(*other, "BEGIN IMMEDIATE"));
+  std::thread holder([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    (void)sqlite::execute(*other, "COMMIT");
+  });
+  commit_ok(wrapped("2"));  // without the busy time-out this fails at once
+  holder.join();
 }
 
 }  // namespace
