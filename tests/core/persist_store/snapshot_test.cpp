@@ -337,4 +337,29 @@ TEST_F(Store, ACommitWaitsOutAnotherWritersLock) {
   holder.join();
 }
 
+TEST_F(Store, ManyReplacedEntriesKeepTheChunksStillInUse) {
+  // Twenty small pieces; the second text drops the first and adds one at the
+  // end, so every manifest row changes but only one chunk goes.
+  const auto text_of = [](int first) {
+    std::string json = "[";
+    std::vector<std::uint64_t> starts{0};
+    for (int k = first; k < first + 20; ++k) {
+      starts.push_back(json.size());
+      json += fmt::format("\"{:02}\",", k);
+    }
+    starts.push_back(json.size());
+    json += "0]";
+    return std::pair(json, spans_at(json, starts));
+  };
+  const auto [json1, spans1] = text_of(0);
+  persist::CommitMemo memo = commit_ok(wrapped(json1), &spans1);
+  log_writes();
+  const WriteCounts before = writes();
+  const auto [json2, spans2] = text_of(1);
+  memo = commit_ok(wrapped(json2), &spans2, std::move(memo));
+  EXPECT_EQ(store_fixture::since(before, writes()), (WriteCounts{{"chunk+", 1}, {"chunk-", 1}, {"seq~", 20}}));
+  EXPECT_EQ(count(path_, "SELECT count(*) FROM document_chunks"), 22);
+  EXPECT_EQ(memo.snapshot.chunks.size(), 22u);
+}
+
 }  // namespace
