@@ -67,7 +67,8 @@ void align_ends(const RowText& row, std::vector<std::uint64_t>& ends) {
     if (end <= (aligned.empty() ? 0 : aligned.back())) continue;
     aligned.push_back(end);
   }
-  if (!aligned.empty() && aligned.back() != total && total > 0) aligned.push_back(total);
+  // The pieces always cover the whole text, whatever the cut said.
+  if (total > 0 && (aligned.empty() || aligned.back() != total)) aligned.push_back(total);
   ends = std::move(aligned);
 }
 
