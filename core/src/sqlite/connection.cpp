@@ -7,6 +7,8 @@
 #include <cctype>
 #include <limits>
 
+#include "sqlite/uri_filename.h"
+
 namespace sqlite {
 
 static_assert(static_cast<int>(OpenFlags::ReadOnly) == SQLITE_OPEN_READONLY);
@@ -110,6 +112,13 @@ bool Connection::in_transaction() const { return sqlite3_get_autocommit(state_->
 std::int64_t Connection::changes() const { return sqlite3_changes64(state_->db); }
 
 std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(state_->db); }
+
+Result<Connection> open_file(std::string_view path, OpenFlags flags, std::chrono::milliseconds busy_timeout) {
+  auto connection = Connection::open(plain_file_name(path), flags | OpenFlags::Uri | OpenFlags::NoMutex);
+  if (!connection) return connection;
+  if (auto timed = connection->set_busy_timeout(busy_timeout); !timed) return std::unexpected(std::move(timed.error()));
+  return connection;
+}
 
 Result<void> execute(Connection& connection, std::string_view sql) {
   auto statement = connection.prepare(sql);

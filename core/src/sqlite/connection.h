@@ -78,6 +78,13 @@ class Connection {
   std::unique_ptr<State> state_;
 };
 
+// Opens the database file at `path` (never a URI or a temporary or in-memory
+// database: see plain_file_name) with `flags` plus URI names and no
+// per-connection mutex, each connection being used by one thread at a time,
+// and waits up to `busy_timeout` for another connection's lock.
+Result<Connection> open_file(std::string_view path, OpenFlags flags,
+                             std::chrono::milliseconds busy_timeout = std::chrono::milliseconds(5000));
+
 // Runs one statement that returns no rows; its result is whether it ran.
 Result<void> execute(Connection& connection, std::string_view sql);
 

@@ -7,4 +7,9 @@ std::string uri_safe_filename(std::string_view path) {
   return std::string(path);
 }
 
+std::string plain_file_name(std::string_view path) {
+  if (path.empty() || path == ":memory:") return "./" + std::string(path);
+  return uri_safe_filename(path);
+}
+
 }  // namespace sqlite
