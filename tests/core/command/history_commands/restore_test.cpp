@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "command/candidate_routes.h"
+#include "command/router.h"
 #include "core/command/set_pitch/fixture.h"
 #include "history_fixture.h"
 
@@ -59,6 +60,37 @@ TEST(PassageRestore, MemberChecksInOrder) {
     ASSERT_NE(failure, nullptr);
     EXPECT_EQ(failure->code, "schema_invalid");
     EXPECT_EQ(failure->message, c.message);
+  }
+}
+
+// Until their planners exist, the routes refuse as unbuilt ones; a planner
+// that fails with one text gets its route's code.
+TEST(CandidateRoutes, UnbuiltPlannersRefuseThroughTheirRoutes) {
+  struct Case {
+    const char* command;
+    const char* code;
+    const char* message;
+  } cases[] = {
+      {R"({"type":"idea_sketch"})", "unsupported_command", "unknown command idea_sketch"},
+      {R"({"type":"level_passage"})", "unsupported_command", "unknown command level_passage"},
+      {R"({"type":"creative_variation"})", "unsupported_command", "unknown command creative_variation"},
+      {R"({"type":"set_harp_pedals"})", "unsupported_command", "unknown command set_harp_pedals"},
+      {R"({"type":"apply_harp_pedaling"})", "unsupported_command", "unknown command apply_harp_pedaling"},
+      {R"({"type":"restore_passage_original","alternative_id":"a1"})", "unsupported_command",
+       "unknown command restore_passage_original"},
+      {R"({"type":"apply_mockup_import"})", "import_failure", "unknown command apply_mockup_import"},
+      {R"({"type":"bootstrap_first_light"})", "internal_fault", "unknown command bootstrap_first_light"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    model::Document d = gate_fixture::clean_score();
+    const model::Document before = d;
+    const command::Outcome out = command::apply_command_body(d, command_of(c.command), "c1", nullptr);
+    const auto* failure = std::get_if<command::Fail>(&out);
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->code, c.code);
+    EXPECT_EQ(failure->message, c.message);
+    EXPECT_EQ(d, before);
   }
 }
 
