@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "command/document_commands.h"
+#include "command/document_handler_registrations.h"
 #include "command/extended_fields.h"
 #include "command/generic_road.h"
 #include "command/result.h"
@@ -133,7 +134,22 @@ Registry& registry() {
   return r;
 }
 
+// The module's own handlers go in once, on first use. Registering them runs
+// back through register_document_handler on this thread, which must not wait
+// for itself.
+void ensure_builtin_handlers() {
+  static std::once_flag once;
+  thread_local bool registering = false;
+  if (registering) return;
+  std::call_once(once, [] {
+    registering = true;
+    register_all_document_handlers();
+    registering = false;
+  });
+}
+
 DocumentHandler registered(std::string_view type) {
+  ensure_builtin_handlers();
   auto& r = registry();
   std::lock_guard lock(r.mutex);
   auto it = r.handlers.find(type);
@@ -264,6 +280,7 @@ bool linked_transpose_preview_refused(const model::Document& document, const jso
 
 bool register_document_handler(std::string_view type, DocumentHandler handler) {
   if (!routed(type)) return false;
+  ensure_builtin_handlers();
   auto& r = registry();
   std::lock_guard lock(r.mutex);
   if (handler) r.handlers.insert_or_assign(std::string(type), std::move(handler));

@@ -9,6 +9,7 @@ void register_all_routes(RouteTable& table) {
   register_composite_routes(table);
   register_setting_routes(table);
   register_delivery_routes(table);
+  register_candidate_routes(table);
 }
 
 void register_note_routes(RouteTable& table) {

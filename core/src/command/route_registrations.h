@@ -17,5 +17,8 @@ void register_composite_routes(RouteTable& table);
 void register_setting_routes(RouteTable& table);
 // "deliver" and "export_pdfs".
 void register_delivery_routes(RouteTable& table);
+// Candidate brackets, in-place brackets, passage and named-version restores,
+// mockup re-import and the bootstrap score.
+void register_candidate_routes(RouteTable& table);
 
 }  // namespace command

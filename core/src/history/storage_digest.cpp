@@ -53,11 +53,15 @@ std::string storage_digest_uncached(const model::Document& document, const HeldH
   return schema::canonical_sha256(description);
 }
 
-std::string storage_digest(const model::Document& document, const HeldHistory& held) {
-  if (DIGEST_MEMO && DigestMemo::matches(*DIGEST_MEMO, document, held)) return DIGEST_MEMO->digest;
+const DigestMemo& storage_digest_memo(const model::Document& document, const HeldHistory& held) {
+  if (DIGEST_MEMO && DigestMemo::matches(*DIGEST_MEMO, document, held)) return *DIGEST_MEMO;
   std::string digest = storage_digest_uncached(document, held);
-  DIGEST_MEMO = DigestMemo::of(document, held, digest);
-  return digest;
+  DIGEST_MEMO = DigestMemo::of(document, held, std::move(digest));
+  return *DIGEST_MEMO;
+}
+
+std::string storage_digest(const model::Document& document, const HeldHistory& held) {
+  return storage_digest_memo(document, held).digest;
 }
 
 std::uint64_t storage_digest_computations() { return COMPUTATIONS; }

@@ -14,4 +14,6 @@ json::Value summary_of(const NamedVersion& version) {
   };
 }
 
+json::Value NamedVersion::summary(const NamedVersion& version) { return summary_of(version); }
+
 }  // namespace history

@@ -36,6 +36,10 @@ struct NamedVersion {
   Snapshot snapshot;
   json::Value source_refs = json::Array{};  // always a JSON array
 
+  // Its JSON description; defined with the history's snapshots, since it
+  // counts (and so compresses) the snapshot's chunks.
+  static json::Value summary(const NamedVersion& version);
+
   friend bool operator==(const NamedVersion&, const NamedVersion&) = default;
 };
 

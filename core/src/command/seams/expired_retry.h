@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for the undo history's check of a command id whose receipt was
-// trimmed away; the in-memory history is not built yet, so no id is expired.
+// Stand-in for the undo history's check of a command id whose receipt expired
+// into a lifetime tombstone at a checkpoint.
 
 #include <optional>
 #include <string>

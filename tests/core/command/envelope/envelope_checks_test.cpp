@@ -82,8 +82,8 @@ TEST(DispatchEnvelope, RefusalsInStepOrder) {
        "invalid mode"},
       {"preview-only type in apply", env(R"({"type":"develop_idea"})"), "rejected", "unsupported_command",
        "develop_idea applies only as a reviewed preview (apply_preview)"},
-      {"unbuilt route", env(R"({"type":"compact_history"})"), "rejected", "unsupported_command",
-       "unknown command compact_history"},
+      {"unbuilt route", env(R"({"type":"inspect_source_evidence"})"), "rejected", "unsupported_command",
+       "unknown command inspect_source_evidence"},
       {"unbuilt route in preview", env(R"({"type":"undo"})", R"({"mode":"preview"})"), "rejected",
        "unsupported_command", "unknown command undo"},
   };
