@@ -88,8 +88,10 @@ void print_summary(const bench::RateReporter& reporter) {
 
 int main(int argc, char** argv) {
   // Keep freed memory in the heap, so that no run pays the kernel for
-  // faulting in what the run before gave back.
+  // faulting in what the run before gave back. The record list is one block
+  // far above the size glibc maps apart (and unmaps when freed): no mapping.
   mallopt(M_TRIM_THRESHOLD, INT_MAX);
+  mallopt(M_MMAP_MAX, 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // The text is built, and the heap grown by one untimed read, before any timing.

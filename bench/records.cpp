@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <malloc.h>
 
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -241,6 +243,11 @@ void print_summary(const TimeReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Keep freed memory in the heap, the record list's one large block too
+  // (glibc would map it apart and unmap it when freed), so that no run pays
+  // the kernel for faulting in what the run before gave back.
+  mallopt(M_TRIM_THRESHOLD, INT_MAX);
+  mallopt(M_MMAP_MAX, 0);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // The text is built once before any timing, and one untimed read grows the

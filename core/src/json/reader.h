@@ -96,6 +96,9 @@ class Reader {
     return enter_exact();
   }
   void leave() { ++depth_; }
+  // Inside the outermost array or object of the text: the rest of the input
+  // is its own (only whitespace may follow it).
+  bool in_outermost() const { return depth_ == kNestingBudget - 1; }
 
   // --- arrays and objects ---------------------------------------------------
   // Looking for a next element: true when one follows ('first' is updated).
@@ -212,6 +215,20 @@ class Reader {
     }
     if (scan::is_digit(c)) return parse_number(true);
     return read_number_exact(expected);
+  }
+  // An integer of one to eighteen digits, after whitespace, taken whole into
+  // `v`; false with no byte taken for anything else ("-0", a longer number,
+  // a fraction or exponent, another value), which read_number then reads.
+  [[gnu::always_inline]] bool take_short_integer(std::int64_t& v) {
+    const int c = peek_ws();
+    const bool negative = c == '-';
+    if (!negative && !scan::is_digit(c)) return false;
+    std::uint64_t u;
+    const std::size_t end = scan::short_integer(p_, i_ + negative, n_, u);
+    if (end == 0 || (negative && u == 0)) return false;
+    i_ = end;
+    v = negative ? -static_cast<std::int64_t>(u) : static_cast<std::int64_t>(u);
+    return true;
   }
   // True (and consumed) when the next value is null.
   Result<bool> read_null_if_present() {

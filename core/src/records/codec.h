@@ -134,6 +134,17 @@ template <class I, const char* Width>
 struct IntegerCodec {
   static constexpr std::string_view expecting = Width;
   static Result<I> read(TextIn& in, const KeyPath*) {
+    // Most integers are short and in range: no number record on the way.
+    std::int64_t small;
+    if (in.r.take_short_integer(small)) {
+      if (small >= static_cast<std::int64_t>(std::numeric_limits<I>::min()) &&
+          (small < 0 || static_cast<std::uint64_t>(small) <= static_cast<std::uint64_t>(std::numeric_limits<I>::max())))
+        return static_cast<I>(small);
+      auto v = integer_from<I>(small < 0 ? json::Number{json::Number::Type::Negative, 0, small, 0.0}
+                                         : json::Number::of_unsigned(static_cast<std::uint64_t>(small)),
+                               expecting);
+      return std::unexpected(in.r.fix_position(std::move(v.error())));
+    }
     auto n = in.r.read_number(expecting);
     if (!n) return std::unexpected(n.error());
     auto v = integer_from<I>(*n, expecting);
@@ -283,12 +294,15 @@ struct ListCodec {
     if (auto e = r.enter(); !e) return std::unexpected(e.error());
     r.eat();
     out.clear();
+    const std::size_t start = r.offset();
+    const bool outermost = r.in_outermost();
     auto body = [&]() -> Result<void> {
       bool first = true;
       for (std::uint64_t i = 0;; ++i) {
         auto more = r.has_next_element(first);
         if (!more) return std::unexpected(more.error());
         if (!*more) return {};
+        if (i == kSample && outermost) reserve_for_rest(out, r.offset() - start, r.size() - r.offset());
         Result<void> got;
         if (path) {
           KeyPath p = path->child_index(i);
@@ -300,6 +314,16 @@ struct ListCodec {
       }
     }();
     return finish_compound(r, std::move(body), true);
+  }
+  // A list that makes up the whole text (a table of records) is sized once
+  // from its first elements, not grown step by step, each step moving every
+  // element read so far. The guess is held to a few times the text's size.
+  static constexpr std::uint64_t kSample = 16;
+  static void reserve_for_rest(std::vector<T>& out, std::size_t sampled_bytes, std::size_t rest_bytes) {
+    const std::size_t per = std::max<std::size_t>(sampled_bytes / kSample, 2);
+    std::size_t guess = kSample + rest_bytes / per + rest_bytes / per / 16;
+    guess = std::min(guess, kSample + 4 * (sampled_bytes + rest_bytes) / sizeof(T));
+    if (guess > out.capacity()) out.reserve(guess);
   }
   // Elements are made where they stay and read there, not moved in whole.
   [[gnu::always_inline]] static Result<void> read_element(std::vector<T>& out, TextIn& in, const KeyPath* path) {

@@ -141,4 +141,27 @@ TEST(RecordInPlace, MembersWithInitialisersAreReplaced) {
   for (const auto& c : cases) EXPECT_EQ(read_back<in_place::Preset>(c.input), c.expected) << c.input;
 }
 
+// A table that is the whole text is sized from its first rows: rows of any
+// size read back whole, and rows far longer than the first ones, or far
+// shorter, neither lose elements nor reserve beyond a few times the text.
+TEST(RecordInPlace, ATableIsSizedFromItsFirstRows) {
+  for (const bool long_rows_first : {false, true}) {
+    std::vector<in_place::Abc> rows;
+    for (std::uint8_t i = 0; i < 200; ++i) {
+      const bool long_row = (i < 16) == long_rows_first;
+      rows.push_back({std::string(long_row ? 300 : 1, 'x'), {}, i});
+    }
+    const std::string text = records::to_json(rows);
+    auto back = records::from_json<std::vector<in_place::Abc>>(text);
+    ASSERT_TRUE(back) << back.error().to_string();
+    EXPECT_EQ(*back, rows);
+    EXPECT_LE(back->capacity(), 16 + 4 * text.size() / sizeof(in_place::Abc));
+  }
+  // Nested lists and a table cut short read and fail as before.
+  EXPECT_EQ(read_back<std::vector<std::vector<std::uint8_t>>>("[[1,2],[3]]"), "[[1,2],[3]]");
+  std::string cut = "[";
+  for (int i = 0; i < 40; ++i) cut += R"({"a":"x","c":1},)";
+  EXPECT_EQ(read_back<std::vector<in_place::Abc>>(cut), "EOF while parsing a value at line 1 column 641");
+}
+
 }  // namespace
