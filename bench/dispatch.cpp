@@ -51,6 +51,12 @@ void road(benchmark::State& state, bool clear_caches) {
   model::Document live = score();
   const json::Value commands[2] = {edit(0), edit(1)};
   int n = 0;
+  // The first command on a new document takes every full path; warm means
+  // after it. The untimed command keeps the edits alternating.
+  if (!clear_caches) {
+    const json::Value env = command::envelope("warm", live.document_id, live.revision, "apply", commands[n++]);
+    (void)command::dispatch_json(live, env, contract());
+  }
   for (auto _ : state) {
     if (clear_caches) {
       state.PauseTiming();
@@ -115,16 +121,16 @@ void BM_WarmCandidateCheckOnly(benchmark::State& state) {
 struct SplitInput {
   model::Document live = score();
   json::Value commands[2] = {edit(0), edit(1)};
-  int n = 0;
+  int n = 1;
 
   command::EnvelopeFacts facts() const {
     return {fmt::format("c{}", n), live.document_id, live.revision, "apply", "set_pitch"};
   }
   const json::Value& command() const { return commands[n % 2]; }
 
-  // The live document after one whole road step, and its candidate checked.
+  // The live document after one whole road step (D5), its candidate checked.
   SplitInput() {
-    const json::Value env = command::envelope("warm", live.document_id, live.revision, "apply", edit(1));
+    const json::Value env = command::envelope("warm", live.document_id, live.revision, "apply", edit(0));
     (void)command::dispatch_json(live, env, contract());
   }
 };
