@@ -10,6 +10,7 @@
 #include "command/seams/chord_inversion.h"
 #include "command/seams/sound_map.h"
 #include "model/ensemble_lookups.h"
+#include "model/event_index.h"
 #include "object_label/spelled.h"
 
 namespace command {
@@ -61,11 +62,11 @@ json::Value attack_value(const Attack& a) {
 }
 
 std::optional<json::Value> inversion_of(const model::Document& after, const std::vector<std::string_view>& ids) {
+  const auto index = model::event_index(after.events);
   std::unordered_map<std::string_view, const model::Event*> by_id;
-  for (std::string_view id : ids) by_id.emplace(id, nullptr);
-  for (const auto& shared : *after.events) {
-    auto it = by_id.find(shared->id);
-    if (it != by_id.end() && !it->second) it->second = &*shared;
+  for (std::string_view id : ids) {
+    const auto at = index->find(*after.events, id);
+    by_id.emplace(id, at ? &*(*after.events)[*at] : nullptr);
   }
   std::vector<const model::Event*> chords;
   for (std::string_view id : ids) {
@@ -104,30 +105,16 @@ std::optional<json::Value> build_edit_echo(const model::Document& before, const 
   if (wanted.empty()) return std::nullopt;
 
   std::unordered_map<std::string_view, std::vector<std::int64_t>> previous;
-  std::size_t found = 0;
-  for (const auto& shared : *before.events) {
-    if (found >= wanted.size()) break;
-    ++ECHO_EVENTS_VISITED;
-    if (!wanted.contains(shared->id)) continue;
-    ++found;
-    previous.insert_or_assign(shared->id, written_numbers(*shared));
-  }
-
   std::vector<Attack> attacks;
   std::vector<std::string> labels;
-  found = 0;
-  for (const auto& shared : *after.events) {
-    if (found >= wanted.size()) break;
-    ++ECHO_EVENTS_VISITED;
-    const model::Event& event = *shared;
-    if (!wanted.contains(event.id)) continue;
-    ++found;
-    if (event.kind == "rest") continue;
-    if (auto it = previous.find(event.id); it != previous.end() && it->second == written_numbers(event)) continue;
+  // False once more attacks would sound than an echo plays.
+  const auto visit_after = [&](const model::Event& event) {
+    if (event.kind == "rest") return true;
+    if (auto it = previous.find(event.id); it != previous.end() && it->second == written_numbers(event)) return true;
     const model::Assignment* assignment = model::assignment_for_event(after, event);
-    if (!assignment) continue;
+    if (!assignment) return true;
     const model::Instrument* instrument = model::instrument_of(after, *assignment, event.measure_id, event.offset);
-    if (!instrument) continue;
+    if (!instrument) return true;
     const std::uint8_t program = sound_map::resolve(*instrument).gm_program;
     const pitch::Interval sounding{0, instrument->written_to_sounding.semitones};
     for (const pitch::Pitch& p : event.pitches) {
@@ -139,7 +126,49 @@ std::optional<json::Value> build_edit_echo(const model::Document& before, const 
       if (doubled) continue;
       attacks.push_back(Attack{event.id, *midi, program, instrument->definition_id, assignment->id});
       labels.push_back(object_label::spelled(p));
-      if (attacks.size() > kMaxAttacks) return std::nullopt;
+      if (attacks.size() > kMaxAttacks) return false;
+    }
+    return true;
+  };
+
+  const auto before_index = model::event_index(before.events);
+  const auto after_index = model::event_index(after.events);
+  if (!before_index->has_repeats() && !after_index->has_repeats()) {
+    // Each id names at most one event: look the wanted ones up, then take
+    // them in table order as the walk would.
+    const auto& old_entries = *before.events;
+    for (std::string_view id : wanted) {
+      if (const auto at = before_index->find(old_entries, id)) {
+        ++ECHO_EVENTS_VISITED;
+        previous.insert_or_assign(old_entries[*at]->id, written_numbers(*old_entries[*at]));
+      }
+    }
+    const auto& new_entries = *after.events;
+    std::vector<std::size_t> positions;
+    for (std::string_view id : wanted)
+      if (const auto at = after_index->find(new_entries, id)) positions.push_back(*at);
+    std::sort(positions.begin(), positions.end());
+    for (const std::size_t at : positions) {
+      ++ECHO_EVENTS_VISITED;
+      if (!visit_after(*new_entries[at])) return std::nullopt;
+    }
+  } else {
+    std::size_t found = 0;
+    for (const auto& shared : *before.events) {
+      if (found >= wanted.size()) break;
+      ++ECHO_EVENTS_VISITED;
+      if (!wanted.contains(shared->id)) continue;
+      ++found;
+      previous.insert_or_assign(shared->id, written_numbers(*shared));
+    }
+    found = 0;
+    for (const auto& shared : *after.events) {
+      if (found >= wanted.size()) break;
+      ++ECHO_EVENTS_VISITED;
+      const model::Event& event = *shared;
+      if (!wanted.contains(event.id)) continue;
+      ++found;
+      if (!visit_after(event)) return std::nullopt;
     }
   }
   if (attacks.empty()) return std::nullopt;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include "model/event_index.h"
+
 namespace command {
 namespace {
 
@@ -34,6 +36,13 @@ std::expected<PitchRow, Fail> resolve_pitch(const model::EventsTable& events, st
   const auto index = parse_row_index(reference.substr(split + 2));
   if (!index) return missing();
   const model::Event* found = nullptr;
+  // Without repeated ids the first event of that id is the only candidate.
+  if (const auto by_id = model::event_index(events); !by_id->has_repeats()) {
+    const auto at = by_id->find(*events, event_id);
+    if (at && (*events)[*at]->pitches.size() > *index) found = &*(*events)[*at];
+    if (!found) return missing();
+    return PitchRow{found->id, *index};
+  }
   for (const auto& entry : *events) {
     if (entry->id != event_id || entry->pitches.size() <= *index) continue;
     if (found)

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +13,7 @@
 #include "command/pitch_reference.h"
 #include "command/tab_pitch_chain.h"
 #include "command/tie_pitch_lists.h"
+#include "model/event_index.h"
 #include "model/tablature.h"
 #include "pitch/pitch_json.h"
 #include "records/api.h"
@@ -34,20 +35,13 @@ json::Value choice_object(const PitchRow& row, const model::TabChoice& choice) {
   return json::Value(std::move(o));
 }
 
-// The first entry of each member's event id, or null, from one pass over
-// the table.
-template <class Entry>
-std::unordered_map<std::string_view, Entry*> first_entries(std::span<Entry> entries, const TieChain& chain) {
-  std::unordered_map<std::string_view, Entry*> found;
-  for (const auto& member : chain) found.try_emplace(member.event_id, nullptr);
-  std::size_t unresolved = found.size();
-  for (auto& entry : entries) {
-    if (unresolved == 0) break;
-    const auto it = found.find(std::string_view(entry->id));
-    if (it == found.end() || it->second) continue;
-    it->second = &entry;
-    --unresolved;
-  }
+// The first position of each member's event id in the table, or none. The
+// body changes pitches only, so positions found before the write hold after.
+std::unordered_map<std::string_view, std::optional<std::size_t>> first_positions(const model::EventsTable& events,
+                                                                                 const TieChain& chain) {
+  const auto index = model::event_index(events);
+  std::unordered_map<std::string_view, std::optional<std::size_t>> found;
+  for (const auto& member : chain) found.try_emplace(member.event_id, index->find(*events, member.event_id));
   return found;
 }
 
@@ -66,10 +60,12 @@ Outcome set_pitch(model::Document& doc, const json::Value& command) {
   const auto chain = tab_pitch_chain(doc, row->event_id, row->index);
   if (!chain) return chain.error();
 
-  const auto current = first_entries<const model::SharedEvent>(*doc.events, *chain);
+  const auto positions = first_positions(doc.events, *chain);
   const bool unchanged = std::ranges::all_of(*chain, [&](const PitchRow& member) {
-    const auto* entry = current.at(member.event_id);
-    return entry && member.index < (*entry)->pitches.size() && (*entry)->pitches[member.index] == target;
+    const auto at = positions.at(member.event_id);
+    if (!at) return false;
+    const model::Event& event = *(*doc.events)[*at];
+    return member.index < event.pitches.size() && event.pitches[member.index] == target;
   });
   if (unchanged) return Applied{"no_op", {}};
 
@@ -77,9 +73,13 @@ Outcome set_pitch(model::Document& doc, const json::Value& command) {
   for (const auto& member : *chain) changes.insert_or_assign(member, target);
   if (!doc.tie_pitches.empty()) retie_pitch_rows(doc, changes);
 
-  const auto members = first_entries<model::SharedEvent>(model::entries_mut(doc.events), *chain);
+  auto& entries = model::entries_mut_keeping_ids(doc.events);
+  const auto entry_of = [&](std::string_view event_id) -> model::SharedEvent* {
+    const auto at = positions.at(event_id);
+    return at ? &entries[*at] : nullptr;
+  };
   for (const auto& member : *chain) {
-    model::SharedEvent* entry = members.at(member.event_id);
+    model::SharedEvent* entry = entry_of(member.event_id);
     if (!entry) return fail("missing_target", fmt::format("event {} does not exist", member.event_id));
     model::Event& event = entry->write();
     if (member.index >= event.pitches.size())
@@ -92,9 +92,9 @@ Outcome set_pitch(model::Document& doc, const json::Value& command) {
   if (auto reconciled = model::reconcile_tab_positions(doc, event_ids); !reconciled) {
     std::vector<json::Value> choices;
     for (const auto& member : *chain) {
-      const model::SharedEvent* entry = members.at(member.event_id);
-      if (!entry) continue;
-      for (const auto& choice : model::tab_choices(doc, **entry, member.index))
+      const auto at = positions.at(member.event_id);
+      if (!at) continue;
+      for (const auto& choice : model::tab_choices(doc, *(*doc.events)[*at], member.index))
         choices.push_back(choice_object(member, choice));
     }
     if (choices.empty()) return fail("invalid_relation", std::move(reconciled.error()));

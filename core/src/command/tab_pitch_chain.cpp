@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "model/ensemble_lookups.h"
+#include "model/event_index.h"
 #include "model/measure_clock.h"
 #include "model/pitch_lookups.h"
 
@@ -23,22 +25,23 @@ std::optional<pitch::Interval> transposition_of(const model::Document& doc, cons
   return instrument->written_to_sounding;
 }
 
-// Ties and events by id, built once per walk so that long chains stay linear.
+// Ties by event, built once per walk so that long chains stay linear; events
+// come from the table's id index.
 struct TieIndex {
   std::unordered_map<std::string_view, std::vector<const model::Tie*>> by_event;  // table order
-  std::unordered_map<std::string_view, const model::Event*> first_event;
+  const model::EventsTable& events;
+  std::shared_ptr<const model::EventIdIndex> first_event;
 
-  explicit TieIndex(const model::Document& doc) {
+  explicit TieIndex(const model::Document& doc) : events(doc.events), first_event(model::event_index(doc.events)) {
     for (const auto& tie : doc.ties) {
       by_event[tie.from_event].push_back(&tie);
       if (tie.to_event != tie.from_event) by_event[tie.to_event].push_back(&tie);
     }
-    for (const auto& entry : *doc.events) first_event.try_emplace(entry->id, &*entry);
   }
 
   const model::Event* event(std::string_view id) const {
-    const auto it = first_event.find(id);
-    return it == first_event.end() ? nullptr : it->second;
+    const auto at = first_event->find(*events, id);
+    return at ? &*(*events)[*at] : nullptr;
   }
 };
 

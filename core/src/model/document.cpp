@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/once_cell.h"
+#include "model/event_index.h"
 #include "model/measure_clock.h"
 #include "model/style_store.h"
 
@@ -57,14 +58,42 @@ Document Document::make(std::string_view document_id) {
   return d;
 }
 
+namespace {
+
+// Below this a scan beats hashing.
+constexpr std::size_t kIndexedFrom = 64;
+
+// The table storage this thread last scanned: a second lookup in the same
+// storage builds its index. A reused address only costs an early build.
+thread_local const void* last_scanned = nullptr;
+
+}  // namespace
+
 const Event* Document::event(std::string_view id) const {
-  for (const auto& e : *events)
+  const auto& entries = *events;
+  auto index = cached_event_index(events);
+  if (!index && entries.size() >= kIndexedFrom) {
+    if (last_scanned == &entries)
+      index = event_index(events);
+    else
+      last_scanned = &entries;
+  }
+  if (index) {
+    const auto at = index->find(entries, id);
+    return at ? &*entries[*at] : nullptr;
+  }
+  for (const auto& e : entries)
     if (e->id == id) return &*e;
   return nullptr;
 }
 
 Event* Document::event_mut(std::string_view id) {
+  // Found before the write: the write retires the index it was found with.
+  std::optional<std::size_t> at;
+  const auto index = cached_event_index(events);
+  if (index) at = index->find(*events, id);
   auto& entries = events.write();
+  if (index) return at ? &entries[*at].write() : nullptr;
   for (auto& e : entries)
     if (e->id == id) return &e.write();
   return nullptr;

@@ -16,6 +16,7 @@
 #include "model/id_search.h"
 #include "model/measure_clock.h"
 #include "model/score_time.h"
+#include "model/shared_runs.h"
 
 namespace zudadava {
 namespace {
@@ -95,7 +96,8 @@ bool events_unchanged_for_graces(const AcceptedState& s, const model::Document& 
   if (before.size() != now.size()) return false;
   model::FxHashSet<std::string_view> changed;
   for (std::size_t i = 0; i < now.size(); ++i) {
-    if (same_storage(before[i], now[i])) continue;
+    i += model::shared_run(before.data() + i, now.data() + i, now.size() - i);
+    if (i == now.size()) break;
     const model::Event& was = *before[i];
     const model::Event& is = *now[i];
     if (!same_timing_fields(was, is) || model::Event::is_grace(is)) return false;

@@ -1,7 +1,8 @@
 #include "persist/events_window.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "model/shared_runs.h"
 
 namespace persist {
 
@@ -11,25 +12,6 @@ using model::SharedEvent;
 
 // The same shared event, or an event in its slot.
 bool matches(const SharedEvent& a, const SharedEvent& b) { return same_storage(a, b) || same_slot(*a, *b); }
-
-// How many holders from the start of `a` and `b` share their event. An edit
-// leaves long runs of shared events, so whole blocks of holders are compared
-// as bytes before the one that differs is looked for; no event is read.
-std::size_t identical_run(const SharedEvent* a, const SharedEvent* b, std::size_t n) {
-  static_assert(sizeof(SharedEvent) == sizeof(void*), "a holder is one pointer to its storage");
-  const auto same_block = [&](std::size_t from, std::size_t len) {
-    return std::memcmp(static_cast<const void*>(a + from), static_cast<const void*>(b + from),
-                       len * sizeof(SharedEvent)) == 0;
-  };
-  // Large blocks first, then small ones around the first difference.
-  constexpr std::size_t kLarge = 2048;
-  constexpr std::size_t kSmall = 32;
-  std::size_t k = 0;
-  while (k + kLarge <= n && same_block(k, kLarge)) k += kLarge;
-  while (k + kSmall <= n && same_block(k, kSmall)) k += kSmall;
-  while (k < n && same_storage(a[k], b[k])) ++k;
-  return k;
-}
 
 }  // namespace
 
@@ -48,7 +30,7 @@ std::optional<EventsWindow> events_window(std::span<const SharedEvent> old_event
   std::size_t j = 0;
   while (i < old_size && j < new_size) {
     const std::size_t run =
-        identical_run(old_events.data() + i, new_events.data() + j, std::min(old_size - i, new_size - j));
+        model::shared_run(old_events.data() + i, new_events.data() + j, std::min(old_size - i, new_size - j));
     i += run;
     j += run;
     if (i == old_size || j == new_size) break;

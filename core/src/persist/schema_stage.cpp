@@ -6,6 +6,7 @@
 
 #include "model/events_json.h"
 #include "model/score_slice.h"
+#include "model/shared_runs.h"
 #include "persist/slice_inputs.h"
 #include "records/api.h"
 #include "schema/events_incremental.h"
@@ -28,8 +29,8 @@ struct EventsTraits {
     const auto& a = *old;
     const auto& b = *now;
     const std::size_t end = std::min(a.size(), b.size());
-    while (from < end && same_storage(a[from], b[from])) ++from;
-    return from;
+    if (from >= end) return from;
+    return from + model::shared_run(a.data() + from, b.data() + from, end - from);
   }
   static std::expected<json::Value, std::string> to_json(const Table& t, std::size_t i) {
     return records::to_value(*(*t)[i]);

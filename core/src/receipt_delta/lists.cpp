@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/document_json.h"
+#include "model/shared_runs.h"
 #include "model/fx_hasher.h"
 #include "receipt_delta/compared_members.h"
 #include "receipt_delta/id_sets.h"
@@ -157,14 +158,11 @@ void compare_events(const model::EventsTable& before_table, const model::EventsT
   const auto& after = *after_table;
   // Untouched events at both ends are the very same shared records: only the
   // stretch between the first and the last touched one is compared.
-  std::size_t first = 0;
-  while (first < before.size() && first < after.size() && same_storage(before[first], after[first])) ++first;
-  std::size_t before_end = before.size();
-  std::size_t after_end = after.size();
-  while (before_end > first && after_end > first && same_storage(before[before_end - 1], after[after_end - 1])) {
-    --before_end;
-    --after_end;
-  }
+  const std::size_t first = model::shared_run(before.data(), after.data(), std::min(before.size(), after.size()));
+  const std::size_t tail = model::shared_run_back(before.data() + before.size(), after.data() + after.size(),
+                                                  std::min(before.size(), after.size()) - first);
+  const std::size_t before_end = before.size() - tail;
+  const std::size_t after_end = after.size() - tail;
   if (first == before_end && first == after_end) return;
 
   model::FxHashMap<std::string_view, const model::SharedEvent*> before_by_id;
