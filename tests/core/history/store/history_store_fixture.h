@@ -13,6 +13,7 @@
 #include "history/runtime_load.h"
 #include "history/runtime_write.h"
 #include "history/validated_payloads.h"
+#include "engraving/engrave_threads.h"
 #include "sqlite/connection.h"
 #include "sqlite/statement.h"
 
