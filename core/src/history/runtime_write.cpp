@@ -61,6 +61,13 @@ Result<void> read_texts(sqlite::Connection& connection, std::string_view text, s
   return {};
 }
 
+// Payloads stored as a chunk manifest with chunk rows: every one of several
+// chunks, and a single chunk of format 3, whose stored format the loader
+// always reads as a manifest.
+bool uses_manifest(const Snapshot& snapshot) {
+  return snapshot.chunk_count() >= 2 || (snapshot.format == 3 && snapshot.chunk_count() == 1);
+}
+
 std::vector<std::uint8_t> manifest_of(const ChunkList& chunks) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(32 * chunks.size());
@@ -117,7 +124,7 @@ Result<void> write_payloads(sqlite::Connection& connection, const model::Documen
     present_payloads = &read_payloads;
   }
   const auto add_all_chunks = [&](const Snapshot& snapshot) {
-    if (snapshot.chunk_count() >= 2)
+    if (uses_manifest(snapshot))
       for (const auto& chunk : *snapshot.chunks) present_chunks.insert(chunk->digest);
   };
   for (const auto& [digest, snapshot] : referenced) {
@@ -130,7 +137,7 @@ Result<void> write_payloads(sqlite::Connection& connection, const model::Documen
     std::vector<std::uint8_t> manifest;
     std::vector<std::uint8_t> empty_stream;
     sqlite::Blob bytes;
-    if (count >= 2) {
+    if (uses_manifest(*snapshot)) {
       stored_format = snapshot->format == 3 ? 3 : 2;
       manifest = manifest_of(*snapshot->chunks);
       bytes = manifest;
@@ -149,7 +156,7 @@ Result<void> write_payloads(sqlite::Connection& connection, const model::Documen
       return ran;
     const bool added = connection.changes() > 0;
     if (owned) owned->payload_digests.insert(digest);
-    if (count < 2) continue;
+    if (!uses_manifest(*snapshot)) continue;
     if (!added) {
       if (!owned) add_all_chunks(*snapshot);
       continue;
@@ -416,7 +423,7 @@ Result<RuntimeMemo> write_runtime_inner(sqlite::Connection& connection, const mo
       live = std::move(present_chunks);
     } else {
       for (const auto& [digest, snapshot] : referenced)
-        if (snapshot->chunk_count() >= 2)
+        if (uses_manifest(*snapshot))
           for (const auto& chunk : *snapshot->chunks) live.insert(chunk->digest);
     }
     std::vector<std::vector<std::uint8_t>> dead;

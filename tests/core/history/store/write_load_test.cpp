@@ -193,3 +193,27 @@ TEST(HistoryStore, AReceiptOfATombstonedCommandIsRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+// A one-chunk snapshot of format 3 names its chunk through a manifest, as
+// every stored payload of that format does, so that it reads back.
+TEST(HistoryStore, AOneChunkSnapshotOfFormatThreeLoadsBack) {
+  sqlite::Connection db = database();
+  model::Document d = snapshot_fixture::clean_score();
+  d.revision = 2;
+  history::Snapshot s = capture(d);
+  ASSERT_EQ(s.chunk_count(), 1u);
+  s.format = 3;
+  s.digest = history::root_of(*s.chunks);
+  d.history.named_versions["v"] = history::NamedVersion{"v", "One", s, json::Array{}};
+  ASSERT_TRUE(history::write_runtime(db, d));
+  EXPECT_EQ(count(db, "SELECT format FROM history_payloads"), 3);
+  EXPECT_EQ(count(db, "SELECT count(*) FROM history_chunks"), 1);
+  model::Document e = bare_like(d);
+  forget_verifications();
+  ASSERT_EQ(history::load_runtime(db, e), history::Result<bool>(true));
+  EXPECT_EQ(e.history, d.history);
+}
+
+}  // namespace
