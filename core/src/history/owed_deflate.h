@@ -1,8 +1,9 @@
 #pragma once
-// Seam: the calling thread's owed-deflation list. While a deferral scope is
-// open, encoding makes new chunks lazy and lists them here instead of
-// compressing them on the command's path; whoever closes the scope settles
-// the list (or drops it: a lazy chunk compresses itself on first demand).
+// The calling thread's owed-deflation list. While a deferral scope is open,
+// encoding makes new chunks lazy and lists them here (weakly) instead of
+// compressing them on the command's path; the scope's end settles the list,
+// or a hand-off gives it to an owed commit. A lazy chunk that nobody settles
+// still compresses itself on first demand.
 
 #include <cstddef>
 #include <memory>
@@ -18,8 +19,8 @@ using OwedDeflate = std::vector<std::weak_ptr<const Chunk>>;
 // The open list of the calling thread, or null when no scope is open.
 OwedDeflate* owed_deflate();
 
-// Opens the thread's list for its lifetime (scopes nest; the outer one owns
-// the list) and hands back what was owed when it closes.
+// A scope that only collects: the outermost one owns the list and drops it
+// unsettled when it closes; take() hands over what is owed so far.
 class DeferDeflation {
  public:
   DeferDeflation();
