@@ -121,6 +121,7 @@ Result<void> read_payload(sqlite::Connection& connection, const sqlite::Statemen
       std::shared_ptr<const Chunk> chunk;
       if (auto found = cache.find(chunk_digest); found != cache.end()) {
         chunk = found->second;
+        if (chunk->raw_bytes > *raw) return invalid("history chunk sizes differ from the payload size");
       } else {
         auto lookup = prepare(connection, "SELECT raw_bytes,deflate FROM history_chunks WHERE digest=?1");
         if (!lookup) return std::unexpected(std::move(lookup.error()));
@@ -131,6 +132,8 @@ Result<void> read_payload(sqlite::Connection& connection, const sqlite::Statemen
         if (!*present) return invalid(fmt::format("missing history chunk {}", hex(chunk_digest)));
         auto chunk_raw = sqlite_size(*lookup, 0, "history_chunks.raw_bytes");
         if (!chunk_raw) return std::unexpected(std::move(chunk_raw.error()));
+        // A chunk longer than its payload could only inflate past every limit.
+        if (*chunk_raw > *raw) return invalid("history chunk sizes differ from the payload size");
         auto deflate = sql(lookup->read<std::vector<std::uint8_t>>(1));
         if (!deflate) return std::unexpected(std::move(deflate.error()));
         if (auto sum = add_stored(total, deflate->size()); !sum) return std::unexpected(std::move(sum.error()));

@@ -83,6 +83,8 @@ TEST_F(LoadHistory, EachDamageIsRefusedWithItsMessage) {
        "(raw_bytes,deflate)=(SELECT raw_bytes,deflate FROM history_chunks WHERE digest<>(SELECT d FROM target) LIMIT 1) "
        "WHERE digest=(SELECT d FROM target)",
        "invalid_history", "history chunk size or SHA-256 differs"},
+      {"chunk longer than its payload", "UPDATE history_chunks SET raw_bytes=1099511627776", "invalid_history",
+       "history chunk sizes differ from the payload size"},
       {"group sequence off its revision", "UPDATE history_groups SET sequence=sequence+10 WHERE command_id='c2'",
        "invalid_history", "applied group revision order differs"},
       {"group to a missing payload",
