@@ -122,20 +122,6 @@ TEST_F(LoadHistory, EachDamageIsRefusedWithItsMessage) {
   EXPECT_EQ(load(), history::Result<bool>(true));
 }
 
-TEST_F(LoadHistory, SharedChunksAreInflatedOncePerLoadAndNotAgainInTheProcess) {
-  const std::int64_t chunks = count(db_, "SELECT count(*) FROM history_chunks");
-  const std::uint64_t before = history::chunk_inflations();
-  ASSERT_EQ(load(), history::Result<bool>(true));
-  // On one thread every verification is counted here.
-  if (engraving::engrave_threads() < 2)
-    EXPECT_EQ(history::chunk_inflations() - before, static_cast<std::uint64_t>(chunks));
-  EXPECT_GE(history::verified_chunk_count(), static_cast<std::size_t>(chunks));
-  const std::uint64_t second = history::chunk_inflations();
-  model::Document again = bare_like(written_);
-  ASSERT_EQ(history::load_runtime(db_, again), history::Result<bool>(true));
-  EXPECT_EQ(history::chunk_inflations(), second);
-}
-
 // The threads override of the worker pool, restored afterwards.
 class Threads {
  public:
@@ -151,6 +137,19 @@ class Threads {
  private:
   std::optional<std::string> old_;
 };
+
+TEST_F(LoadHistory, SharedChunksAreInflatedOncePerLoadAndNotAgainInTheProcess) {
+  Threads one("1");  // every inflation on this thread, where it is counted
+  const std::int64_t chunks = count(db_, "SELECT count(*) FROM history_chunks");
+  const std::uint64_t before = history::chunk_inflations();
+  ASSERT_EQ(load(), history::Result<bool>(true));
+  EXPECT_EQ(history::chunk_inflations() - before, static_cast<std::uint64_t>(chunks));
+  EXPECT_GE(history::verified_chunk_count(), static_cast<std::size_t>(chunks));
+  const std::uint64_t second = history::chunk_inflations();
+  model::Document again = bare_like(written_);
+  ASSERT_EQ(history::load_runtime(db_, again), history::Result<bool>(true));
+  EXPECT_EQ(history::chunk_inflations(), second);
+}
 
 TEST_F(LoadHistory, ParallelVerificationReportsTheFirstFailureOfTheWalk) {
   const std::string corrupt_row2 =
