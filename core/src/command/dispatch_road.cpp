@@ -7,7 +7,11 @@
 #include "command/dispatch_envelope.h"
 #include "command/edit_echo.h"
 #include "command/result.h"
+#ifdef QM_NO_WORKING_STORE
 #include "command/seams/working_store_commit.h"
+#else
+#include "persist_store/held_store.h"
+#endif
 #include "command/vocabulary.h"
 #include "engraving/drop.h"
 #include "model/deliveries.h"

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "persist_store/seams/history_rows.h"
+#include "history/runtime_write.h"
 #include "sqlite/statement.h"
 
 namespace persist {

@@ -10,7 +10,7 @@ thread_local std::optional<std::string> FAIL_NEXT;
 }  // namespace
 
 std::expected<void, std::string> commit_dispatched_working_store(std::string_view store_path,
-                                                                 const model::Document& document) {
+                                                                 model::Document& document) {
   if (FAIL_NEXT) {
     std::string message = std::move(*FAIL_NEXT);
     FAIL_NEXT.reset();

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for the commit of a dispatched working copy to the working store,
-// until durable writes exist: it records each call and answers success. Tests
-// can make the next commit fail.
+// built only where there is no database (the fuzz build): it records each
+// call and answers success. The next commit can be made to fail.
 
 #include <cstdint>
 #include <expected>
@@ -13,7 +13,7 @@
 namespace persist {
 
 std::expected<void, std::string> commit_dispatched_working_store(std::string_view store_path,
-                                                                 const model::Document& document);
+                                                                 model::Document& document);
 
 namespace commit_seam {
 

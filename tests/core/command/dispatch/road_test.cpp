@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
-#include "command/seams/working_store_commit.h"
+#include "core/sqlite/temp_database.h"
+#include "persist_store/held_store.h"
+#include "persist_store/reopen.h"
+#include "persist_store/working_store.h"
 #include "core/command/dispatch/road_fixture.h"
 
 namespace {
@@ -44,12 +48,24 @@ TEST(RevisionMove, AllowedMovesByStatus) {
 
 class Road : public testing::Test {
  protected:
-  void SetUp() override { persist::commit_seam::reset(); }
-  void TearDown() override { persist::commit_seam::reset(); }
+  void TearDown() override { persist::release_working_store(*store); }
+
+  // The revision of the last commit into the store, if any was made.
+  std::optional<std::uint64_t> committed_revision() const {
+    if (!std::filesystem::exists(*store)) return std::nullopt;
+    auto stored = persist::load_working_store(*store);
+    EXPECT_TRUE(stored) << stored.error();
+    return stored ? std::optional(stored->revision) : std::nullopt;
+  }
+  bool committed_receipt(const std::string& id) const {
+    auto stored = persist::load_working_store(*store);
+    return stored && stored->receipts.contains(id);
+  }
 
   model::Document live = notation_fixture::score();
   const schema::ContractSchema& schema = small_schema();
-  const std::optional<std::string> store = std::string("/tmp/store.qm");
+  TempDatabase folder;
+  const std::optional<std::string> store = folder.path("store.sqlite");
 };
 
 TEST_F(Road, RevisionMovedTooFarIsAFaultAndNothingIsInstalled) {
@@ -62,7 +78,7 @@ TEST_F(Road, RevisionMovedTooFarIsAFaultAndNothingIsInstalled) {
             std::make_pair(std::string("internal_fault"), std::string("applied command moved revision by 2")));
   EXPECT_FALSE(out.commit_failed);
   EXPECT_TRUE(live == before);
-  EXPECT_EQ(persist::commit_seam::record().calls, 0u);
+  EXPECT_EQ(committed_revision(), std::nullopt);
 }
 
 TEST_F(Road, AppliedCommandIsCommittedInstalledAndListsItsChanges) {
@@ -76,20 +92,19 @@ TEST_F(Road, AppliedCommandIsCommittedInstalledAndListsItsChanges) {
   EXPECT_EQ(live.event("e10"), nullptr);
   // The stored receipt carries the same lists, so a retry answers them too.
   EXPECT_EQ(text(live.receipts.at("c1").result.member("deleted_ids")), R"(["e10"])");
-  EXPECT_EQ(persist::commit_seam::record().calls, 1u);
-  EXPECT_EQ(persist::commit_seam::record().last_path, *store);
-  EXPECT_EQ(persist::commit_seam::record().last_revision, 1u);
+  EXPECT_EQ(committed_revision(), 1u);
+  EXPECT_TRUE(committed_receipt("c1"));
 }
 
 TEST_F(Road, CommitFailureLeavesTheLiveDocument) {
   RouteHandler handler("undo", scripted({.delete_first_event = true}));
-  persist::commit_seam::fail_next("disk full");
+  persist::fail_next_working_store_commit();
   const model::Document before = live;
   const auto out = command::dispatch_json_with_store_and_cache(live, envelope_for(live, R"({"type":"undo"})"), schema,
                                                                store, nullptr);
   EXPECT_TRUE(out.commit_failed);
   EXPECT_EQ(member_text(out.result, "status"), "failed");
-  EXPECT_EQ(error_of(out.result), std::make_pair(std::string("storage_failure"), std::string("disk full")));
+  EXPECT_EQ(error_of(out.result), std::make_pair(std::string("storage_failure"), std::string("commit working store: injected fault")));
   EXPECT_EQ(out.result.get("current_revision")->as_unsigned(), 0u);
   EXPECT_TRUE(live == before);
 }
@@ -100,7 +115,7 @@ TEST_F(Road, NeedsChoiceIsKeptOnlyWithANewReceipt) {
     command::dispatch_json_with_store_and_cache(live, envelope_for(live, R"({"type":"undo"})"), schema, store,
                                                 nullptr);
     EXPECT_TRUE(live.receipts.contains("c1"));
-    EXPECT_EQ(persist::commit_seam::record().calls, 1u);
+    EXPECT_TRUE(committed_receipt("c1"));
   }
   {
     RouteHandler handler("undo", scripted({.status = "needs_choice", .delta = 0, .store = false}));
@@ -108,7 +123,7 @@ TEST_F(Road, NeedsChoiceIsKeptOnlyWithANewReceipt) {
     command::dispatch_json_with_store_and_cache(live, envelope_for(live, R"({"type":"undo"})", "c2"), schema, store,
                                                 nullptr);
     EXPECT_TRUE(live == before);
-    EXPECT_EQ(persist::commit_seam::record().calls, 1u);
+    EXPECT_FALSE(committed_receipt("c2"));
   }
 }
 
@@ -119,7 +134,7 @@ TEST_F(Road, SettledWithoutReceiptOrChangeInstallsWithoutCommit) {
                                                 {live, envelope_for(live, R"({"type":"undo"})"), schema, store});
   EXPECT_EQ(member_text(out.result, "status"), "no_op");
   EXPECT_FALSE(hooked);
-  EXPECT_EQ(persist::commit_seam::record().calls, 0u);
+  EXPECT_EQ(committed_revision(), std::nullopt);
 }
 
 TEST_F(Road, PreviewInstallsTheRecordAndListsItsChangesWithoutCommit) {
@@ -130,7 +145,7 @@ TEST_F(Road, PreviewInstallsTheRecordAndListsItsChangesWithoutCommit) {
   EXPECT_EQ(text(*out.result.get("deleted_ids")), R"(["e11"])");
   EXPECT_TRUE(live.previews.contains("preview_c1"));
   EXPECT_NE(live.event("e11"), nullptr);
-  EXPECT_EQ(persist::commit_seam::record().calls, 0u);
+  EXPECT_EQ(committed_revision(), std::nullopt);
 }
 
 TEST_F(Road, HookSeesTheWorkingCopyAndIsPutBack) {
@@ -163,7 +178,7 @@ TEST_F(Road, DeferredCommitHandsBackThePreviousDocument) {
   EXPECT_EQ(live.revision, 1u);
   ASSERT_NE(out.previous, nullptr);
   EXPECT_EQ(out.previous->revision, 0u);
-  EXPECT_EQ(persist::commit_seam::record().calls, 0u);
+  EXPECT_EQ(committed_revision(), std::nullopt);
   EXPECT_EQ(hooked, 1);
 
   // Refused: nothing to hand back.
@@ -207,7 +222,7 @@ TEST_F(Road, SelectionShortcutRunsInPlaceOnlyInApplyMode) {
   EXPECT_EQ(out.result.get("created_ids"), nullptr);
   EXPECT_EQ(live.caret_ids, std::vector<std::string>{"e10"});
   EXPECT_TRUE(live.receipts.contains("c1"));
-  EXPECT_EQ(persist::commit_seam::record().calls, 0u);
+  EXPECT_EQ(committed_revision(), std::nullopt);
 
   // Preview mode takes the copying road: the live selection stays.
   live.caret_ids.clear();
