@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "abi/events.h"
+#include "abi/query.h"
 #include "command/dispatch_road.h"
 #include "command/edit_echo.h"
 #include "command/vocabulary.h"
@@ -95,8 +96,7 @@ Answer dispatch_abi(QmZudadavaHandle& handle, std::string_view bytes, bool publi
   const json::Value& envelope = *parsed;
   const json::Value* command = envelope.get("command");
   const std::string* type = command != nullptr ? text_member(*command, "type") : nullptr;
-  if (type != nullptr && *type == "query")
-    return refusal("unsupported_command", "queries through the interface are not built yet");
+  if (type != nullptr && *type == "query") return query_route(handle, envelope);
   const bool selection = type != nullptr && command::is_selection_command(*type);
 
   // Settle a commit an earlier published dispatch left owed.

@@ -406,3 +406,95 @@ TEST(AbiConcurrency, HandlesOnThreadsMatchTheSameCallsInTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string query_envelope(const std::string& members, const std::string& command) {
+  std::string out = "{\"command\":" + command;
+  if (!members.empty()) out += "," + members;
+  return out + "}";
+}
+
+const std::string kQueryMembers =
+    R"("base_revision":0,"command_id":"q1","document_id":"untitled","mode":"preview",)"
+    R"("provenance":{"origin":"user_confirmed","source_digest":"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},)"
+    R"("schema_version":"1.0.0")";
+
+std::string with(std::string members, const std::string& from, const std::string& to) {
+  members.replace(members.find(from), from.size(), to);
+  return members;
+}
+
+TEST(AbiQuery, EnvelopeChecksInOrder) {
+  Handle h;
+  const std::string caret = R"({"type":"query","kind":"caret","args":{}})";
+  struct Case {
+    std::string envelope;
+    const char* status;
+    const char* code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {query_envelope("", caret), "rejected", "schema_invalid", "missing schema_version"},
+      {query_envelope(R"("foo":1)", caret), "rejected", "schema_invalid", "additional property /foo"},
+      {query_envelope(kQueryMembers, R"({"type":"query","kind":"caret","bogus":1})"), "rejected", "schema_invalid",
+       "query has no member `bogus`"},
+      {query_envelope(with(kQueryMembers, R"("q1")", R"("")"), caret), "rejected", "schema_invalid",
+       "missing command_id"},
+      {query_envelope(with(kQueryMembers, "\"mode\":\"preview\"", "\"mode\":\"dry\""), caret), "rejected",
+       "schema_invalid", "invalid mode"},
+      {query_envelope(with(kQueryMembers, "\"base_revision\":0", "\"base_revision\":4"), caret), "conflict",
+       "revision_conflict", "base revision 4 does not match current revision 0"},
+      {query_envelope(with(kQueryMembers, "\"document_id\":\"untitled\"", "\"document_id\":\"other\""), caret),
+       "rejected", "missing_target", "document other does not match untitled"},
+      {query_envelope(kQueryMembers, R"({"type":"query","kind":"caret","args":{"at":{"n":1,"d":0}}})"), "rejected",
+       "schema_invalid", "malformed denominator at /command/args/at/d"},
+  };
+  for (const Case& c : cases) {
+    Reply r = dispatch(h.h, c.envelope);
+    ASSERT_EQ(r.status, 0) << r.text;
+    json::Value v = parse(r.text);
+    EXPECT_EQ(v.get("status")->as_string(), c.status) << r.text;
+    EXPECT_EQ(v.get("ok")->as_bool(), false);
+    EXPECT_EQ(v.get("command_digest")->as_string().size(), 64u);
+    const json::Value& error = v.get("errors")->as_array().front();
+    EXPECT_EQ(error.get("code")->as_string(), c.code) << r.text;
+    EXPECT_EQ(error.get("message")->as_string(), c.message) << r.text;
+  }
+}
+
+TEST(AbiQuery, PassingQueryReachesTheRouter) {
+  Handle h;
+  for (const char* mode : {"preview", "apply"}) {
+    Reply r = dispatch(h.h, query_envelope(with(kQueryMembers, "\"mode\":\"preview\"", std::string("\"mode\":\"") + mode + "\""),
+                                           R"({"type":"query","kind":"no_such_kind","args":{}})"));
+    ASSERT_EQ(r.status, 0) << r.text;
+    json::Value v = parse(r.text);
+    EXPECT_EQ(v.get("status")->as_string(), "no_op") << r.text;
+    EXPECT_EQ(v.get("ok")->as_bool(), true);
+    const json::Value* answer = v.get("answer");
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->get("valid")->as_bool(), false);
+    EXPECT_EQ(answer->get("kind")->as_string(), "no_such_kind");
+    EXPECT_EQ(answer->get("error")->get("code")->as_string(), "unsupported_command") << r.text;
+    EXPECT_EQ(answer->get("error")->get("message")->as_string(), "unknown query kind no_such_kind");
+  }
+  // The router's own revision check names both revisions.
+  Reply stale = dispatch(h.h, query_envelope(kQueryMembers, R"({"type":"query","kind":"caret","args":{},"revision":3})"));
+  EXPECT_EQ(parse(stale.text).get("answer")->get("error")->get("code")->as_string(), "revision_conflict") << stale.text;
+  // A command id the document holds a receipt for is a collision, and the
+  // receipt's own envelope gets the stored result back.
+  const std::string edit = set_title("q1", 0, "Receipt");
+  const std::string stored = dispatch(h.h, edit).text;
+  Reply reused = dispatch(h.h, query_envelope(with(kQueryMembers, "\"base_revision\":0", "\"base_revision\":1"),
+                                              R"({"type":"query","kind":"caret","args":{}})"));
+  EXPECT_NE(reused.text.find("command id reused with a different payload"), std::string::npos) << reused.text;
+  // A query changes nothing: no generation, no event.
+  const uint64_t generation = qm_zudadava_content_generation(h.h);
+  dispatch(h.h, query_envelope(kQueryMembers, R"({"type":"query","kind":"caret","args":{}})"));
+  EXPECT_EQ(qm_zudadava_content_generation(h.h), generation);
+  EXPECT_EQ(drain(h.h, 0).text, R"({"events":[{"ids":["untitled"],"kind":"document_changed","revision":1,)"
+                                R"("schema_version":"1.0.0","sequence":1,"task_id":null}]})");
+}
+
+}  // namespace
