@@ -7,6 +7,7 @@
 #include "abi/dispatch.h"
 #include "abi/events.h"
 #include "abi/handle.h"
+#include "abi/load_slice.h"
 #include "abi/not_built.h"
 #include "command/vocabulary.h"
 
@@ -93,6 +94,15 @@ int32_t qm_zudadava_audition_arm(QmZudadavaHandle* handle) {
 int32_t qm_zudadava_audition_wait(QmZudadavaHandle* handle, uint32_t timeout_ms, uint8_t** out, size_t* out_len) {
   return abi::contain(handle, out, out_len,
                       [&](QmZudadavaHandle& h) { return abi::audition_wait(h, timeout_ms); });
+}
+
+int32_t qm_zudadava_load_slice(QmZudadavaHandle* handle, const uint8_t* slice, size_t slice_len, uint8_t** out,
+                               size_t* out_len) {
+  return abi::contain(handle, out, out_len, [&](QmZudadavaHandle& h) {
+    auto bytes = abi::caller_bytes(slice, slice_len);
+    if (!bytes) return abi::null_buffer();
+    return abi::load_slice(h, *bytes);
+  });
 }
 
 int32_t qm_zudadava_command_inventory(uint8_t** out, size_t* out_len) {

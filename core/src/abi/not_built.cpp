@@ -78,9 +78,6 @@ int32_t qm_zudadava_pdf(QmZudadavaHandle* handle, const uint8_t*, size_t, uint8_
 int32_t qm_zudadava_snapshot(QmZudadavaHandle* handle, uint8_t** out, size_t* out_len) {
   return QM_NOT_BUILT(qm_zudadava_snapshot);
 }
-int32_t qm_zudadava_load_slice(QmZudadavaHandle* handle, const uint8_t*, size_t, uint8_t** out, size_t* out_len) {
-  return QM_NOT_BUILT(qm_zudadava_load_slice);
-}
 int32_t qm_zudadava_copy(QmZudadavaHandle* handle, const uint8_t*, size_t, uint8_t** out, size_t* out_len) {
   return QM_NOT_BUILT(qm_zudadava_copy);
 }

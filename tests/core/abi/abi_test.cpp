@@ -498,3 +498,74 @@ TEST(AbiQuery, PassingQueryReachesTheRouter) {
 }
 
 }  // namespace
+
+#include "model/score_slice.h"
+
+namespace {
+
+Reply load(QmZudadavaHandle* h, const std::string& bytes) {
+  return take([&](uint8_t** o, size_t* n) {
+    return qm_zudadava_load_slice(h, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), o, n);
+  });
+}
+
+std::string slice_of(std::string_view id, std::uint64_t revision) {
+  model::Document doc = model::Document::make(id);
+  doc.revision = revision;
+  return json::to_compact(model::to_score_slice(doc));
+}
+
+TEST(AbiLoadSlice, LoadsReplaceTheDocumentAndQueueResync) {
+  Handle h;
+  const uint64_t generation = qm_zudadava_content_generation(h.h);
+  for (int k = 0; k < 2; ++k) {
+    Reply r = load(h.h, slice_of("slice-doc", 7 - k));
+    ASSERT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(r.text, R"({"ok":true,"status":"loaded"})");
+  }
+  EXPECT_EQ(abi::document_snapshot(*h.h)->document_id, "slice-doc");
+  EXPECT_EQ(abi::document_snapshot(*h.h)->revision, 6u);
+  EXPECT_GT(qm_zudadava_content_generation(h.h), generation);
+  EXPECT_EQ(drain(h.h, 0).text,
+            R"({"events":[{"ids":[],"kind":"resync_required","revision":7,"schema_version":"1.0.0","sequence":1,)"
+            R"("task_id":null},{"ids":[],"kind":"resync_required","revision":6,"schema_version":"1.0.0",)"
+            R"("sequence":2,"task_id":null}]})");
+}
+
+TEST(AbiLoadSlice, RefusalsLeaveTheHandleAlone) {
+  Handle h;
+  std::string no_id = slice_of("x", 0);
+  no_id.replace(no_id.find("\"document_id\":\"x\","), std::string("\"document_id\":\"x\",").size(), "");
+  struct Case {
+    std::string bytes;
+    const char* expected_prefix;
+  };
+  const Case cases[] = {
+      {std::string("{\"a\":\"\xc3"), R"({"errors":[{"code":"schema_invalid","message":"utf8"}],"ok":false})"},
+      {"", R"({"errors":[{"code":"schema_invalid","message":")"},
+      {"[]", R"({"errors":[{"code":"schema_invalid","message":")"},
+      {no_id, R"({"errors":[{"code":"schema_invalid","message":")"},
+  };
+  const uint64_t generation = qm_zudadava_content_generation(h.h);
+  for (const Case& c : cases) {
+    Reply r = load(h.h, c.bytes);
+    EXPECT_EQ(r.status, 1) << c.bytes.substr(0, 40);
+    EXPECT_EQ(r.text.rfind(c.expected_prefix, 0), 0u) << r.text;
+  }
+  // The schema's refusals name where the slice failed.
+  EXPECT_NE(load(h.h, "[]").text.find("\"pointer\":"), std::string::npos);
+  EXPECT_EQ(load(h.h, "[]").text.find("line "), std::string::npos);
+  Reply null_slice = take([&](uint8_t** o, size_t* n) { return qm_zudadava_load_slice(h.h, nullptr, 9, o, n); });
+  EXPECT_EQ(null_slice.status, 1);
+  EXPECT_EQ(null_slice.text, kNullBuffer);
+  EXPECT_EQ(qm_zudadava_content_generation(h.h), generation);
+  EXPECT_EQ(abi::document_snapshot(*h.h)->document_id, "untitled");
+  EXPECT_EQ(drain(h.h, 0).text, R"({"events":[]})");
+  EXPECT_FALSE(h.h->poisoned.load());
+
+  abi::testing::fail_next("load_slice");
+  EXPECT_EQ(load(h.h, slice_of("y", 0)).text, kFault);
+  EXPECT_EQ(load(h.h, slice_of("y", 0)).text, kPoisoned);
+}
+
+}  // namespace
