@@ -7,6 +7,7 @@
 #define GTEST_HAS_CXXABI_H_ 0
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -566,6 +567,44 @@ TEST(AbiLoadSlice, RefusalsLeaveTheHandleAlone) {
   abi::testing::fail_next("load_slice");
   EXPECT_EQ(load(h.h, slice_of("y", 0)).text, kFault);
   EXPECT_EQ(load(h.h, slice_of("y", 0)).text, kPoisoned);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AbiAudition, ArmedAppliedEditEndsDoneWithoutPlaybackEvents) {
+  // The armed road runs the pre-commit hook; with no playback plan there is
+  // no audition to leave, so the slot ends done and the waiter gets null.
+  Handle h;
+  ASSERT_EQ(qm_zudadava_audition_arm(h.h), 0);
+  Reply r = dispatch(h.h, set_title("c1", 0, "Armed"));
+  EXPECT_EQ(parse(r.text).get("status")->as_string(), "applied");
+  EXPECT_EQ(h.h->audition->slot.take()->state, abi::AuditionSlot::State::Done);
+  EXPECT_EQ(take([&](uint8_t** o, size_t* n) { return qm_zudadava_audition_wait(h.h, 5000, o, n); }).text,
+            R"({"audition":null,"ok":true})");
+  EXPECT_EQ(drain(h.h, 0).text.find("document_changed") != std::string::npos, true);
+}
+
+TEST(AbiConcurrency, QueriesWhileCommandsRunOnOneHandle) {
+  Handle h;
+  constexpr int kEdits = 40;
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int k = 0; k < kEdits; ++k) EXPECT_EQ(dispatch(h.h, set_title("c" + std::to_string(k), k, std::to_string(k))).status, 0);
+    done = true;
+  });
+  int queries = 0;
+  while (!done || queries < 5) {
+    Reply r = dispatch(h.h, query_envelope(with(kQueryMembers, R"("q1")", "\"q" + std::to_string(queries) + "\""),
+                                           R"({"type":"query","kind":"caret","args":{}})"));
+    EXPECT_EQ(r.status, 0);
+    ++queries;
+  }
+  writer.join();
+  EXPECT_FALSE(h.h->poisoned.load());
+  EXPECT_EQ(abi::document_snapshot(*h.h)->revision, static_cast<std::uint64_t>(kEdits));
+  EXPECT_EQ(h.h->event_sequence.load(), static_cast<std::uint64_t>(kEdits));
 }
 
 }  // namespace
