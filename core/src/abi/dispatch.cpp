@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <utility>
 
 #include "abi/events.h"
 #include "abi/query.h"
 #include "command/dispatch_road.h"
 #include "command/edit_echo.h"
+#include "command/result.h"
+#include "command/seams/working_store_commit.h"
 #include "command/vocabulary.h"
 #include "json/reader.h"
 #include "json/utf8.h"
@@ -71,16 +74,50 @@ void precommit_audition(AuditionSlot& slot, const model::Document& document, con
   }
 }
 
-// The commit step of a dispatch that committed (or needed no commit): the
-// events of the change, then the answer.
-Answer commit_step(QmZudadavaHandle& handle, const json::Value& command, const json::Value& result,
-                   std::string bytes, const std::vector<std::string>& tasks) {
+// What the commit step needs, kept whole when the commit is owed.
+struct CommitState {
+  json::Value envelope;
+  json::Value result;
+  std::string bytes;
+  std::optional<std::string> store_path;
+  std::shared_ptr<const model::Document> rollback;
+  std::vector<std::string> tasks;
+};
+
+// The commit step: a deferred commit goes to the working store now (and
+// rolls the document back when that fails); then the events of the change.
+Answer commit_step(QmZudadavaHandle& handle, CommitState state) {
   fault_point("commit_step");
-  push_dispatch_notices(handle, command, result, tasks);
-  return {0, std::move(bytes)};
+  if (state.rollback != nullptr && state.store_path) {
+    { std::lock_guard<std::mutex> gate(DEFERRED_COMMIT_TEST_GATE); }
+    const std::shared_ptr<const model::Document> committed = *handle.document.take();
+    if (auto written = persist::commit_dispatched_working_store(*state.store_path, *committed); !written) {
+      const std::uint64_t rollback_revision = state.rollback->revision;
+      {
+        auto document = handle.document.take();
+        *document = std::make_shared<model::Document>(*state.rollback);
+        forget_scene(handle);
+      }
+      const json::Value* base = state.envelope.get("base_revision");
+      const json::Value* id = state.result.get("command_id");
+      json::Value failed = command::result_err(
+          id != nullptr && id->is_string() ? std::string_view(id->as_string()) : std::string_view(), "failed",
+          base != nullptr && base->kind() == json::Kind::Unsigned ? base->as_unsigned() : rollback_revision,
+          rollback_revision, "storage_failure", written.error());
+      if (const json::Value* digest = state.result.get("command_digest"))
+        failed.as_object().insert_or_assign("command_digest", *digest);
+      failed.as_object().insert_or_assign("ok", false);
+      return {1, json::to_compact(failed)};
+    }
+  }
+  const json::Value* command = state.envelope.get("command");
+  push_dispatch_notices(handle, command != nullptr ? *command : json::Value(), state.result, state.tasks);
+  return {0, std::move(state.bytes)};
 }
 
 }  // namespace
+
+std::mutex DEFERRED_COMMIT_TEST_GATE;
 
 AuditionDone::~AuditionDone() {
   auto held = slot_->slot.take(OnPoison::Ignore);
@@ -89,7 +126,6 @@ AuditionDone::~AuditionDone() {
 }
 
 Answer dispatch_abi(QmZudadavaHandle& handle, std::string_view bytes, bool published) {
-  (void)published;  // nothing is deferred while no working store can be bound
   if (!json::is_valid_utf8(bytes)) return refusal("schema_invalid", "utf8");
   auto parsed = json::parse(bytes);
   if (!parsed) return refusal("schema_invalid", parsed.error().to_string());
@@ -111,9 +147,11 @@ Answer dispatch_abi(QmZudadavaHandle& handle, std::string_view bytes, bool publi
   std::vector<std::string> tasks;
   bool commit_failed = false;
   std::optional<AuditionDone> audition_done;
+  std::optional<std::string> store_path;
+  std::shared_ptr<const model::Document> rollback;
   {
     auto document = handle.document.take();
-    const std::optional<std::string> store_path = *handle.store_path.take();
+    store_path = *handle.store_path.take();
     const TaskVersions before_tasks = task_versions(**document);
 
     std::optional<BeforeSide> before;
@@ -147,8 +185,14 @@ Answer dispatch_abi(QmZudadavaHandle& handle, std::string_view bytes, bool publi
         auto hook = [slot](const model::Document& working, const json::Value&, const json::Value& answer) {
           precommit_audition(*slot, working, answer);
         };
-        outcome = command::with_precommit_hook(hook, command::DispatchArgs{**document, envelope, *handle.schema,
-                                                                            store_path, nullptr});
+        const command::DispatchArgs args{**document, envelope, *handle.schema, store_path, nullptr};
+        if (store_path && type != nullptr && *type == "note_entry_key") {
+          command::DeferredOutcome deferred = command::with_deferred_commit(hook, args);
+          outcome = std::move(deferred.outcome);
+          if (deferred.previous) rollback = std::shared_ptr<const model::Document>(std::move(deferred.previous));
+        } else {
+          outcome = command::with_precommit_hook(hook, args);
+        }
       }
       result = std::move(outcome.result);
       commit_failed = outcome.commit_failed;
@@ -178,7 +222,18 @@ Answer dispatch_abi(QmZudadavaHandle& handle, std::string_view bytes, bool publi
 
   std::string bytes_out = json::to_compact(result);
   if (commit_failed) return {1, std::move(bytes_out)};
-  return commit_step(handle, command != nullptr ? *command : json::Value(), result, std::move(bytes_out), tasks);
+  CommitState state{envelope, std::move(result), std::move(bytes_out), std::move(store_path), std::move(rollback),
+                    std::move(tasks)};
+  if (state.rollback != nullptr && state.store_path && published) {
+    // The handle already holds the change; the working store gets it when
+    // the commit is settled.
+    QmZudadavaHandle* owner = &handle;
+    auto shared = std::make_shared<CommitState>(std::move(state));
+    OwedCommit owed_commit{[owner, shared] { return commit_step(*owner, std::move(*shared)); }};
+    *handle.owed_commit.take(OnPoison::Ignore) = std::move(owed_commit);
+    return {2, json_result(json::Value(json::Object{{"status", "commit_owed"}}), true)};
+  }
+  return commit_step(handle, std::move(state));
 }
 
 Answer dispatch_commit(QmZudadavaHandle& handle) {

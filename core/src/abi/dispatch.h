@@ -3,11 +3,15 @@
 // the document lock, the interface's members on the result, the events.
 
 #include <cstdint>
+#include <mutex>
 #include <string_view>
 
 #include "abi/handle.h"
 
 namespace abi {
+
+// Every deferred commit passes through it; tests hold it to stop one there.
+extern std::mutex DEFERRED_COMMIT_TEST_GATE;
 
 Answer dispatch_abi(QmZudadavaHandle& handle, std::string_view envelope_bytes, bool published);
 Answer dispatch_commit(QmZudadavaHandle& handle);

@@ -608,3 +608,108 @@ TEST(AbiConcurrency, QueriesWhileCommandsRunOnOneHandle) {
 }
 
 }  // namespace
+
+#include "command/route_table.h"
+#include "command/seams/working_store_commit.h"
+#include "support/scoped_route.h"
+
+namespace {
+
+// A bound working store (the commit stand-in records each commit) and a
+// note-entry key that retitles, so the deferred road has an edit to carry.
+class AbiOwedCommit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    *h.h->store_path.take() = std::string("/tmp/abi-test-store");
+    persist::commit_seam::reset();
+  }
+  std::string key(std::string_view id, std::uint64_t base, std::string_view k) {
+    return json::to_compact(command::envelope(id, "untitled", base, "apply",
+                                              json::Value(json::Object{{"type", "note_entry_key"}, {"key", json::Value(k)}})));
+  }
+  Reply published(const std::string& env) {
+    return take([&](uint8_t** o, size_t* n) {
+      return qm_zudadava_dispatch_published(h.h, reinterpret_cast<const uint8_t*>(env.data()), env.size(), o, n);
+    });
+  }
+  Reply commit() { return take([&](uint8_t** o, size_t* n) { return qm_zudadava_dispatch_commit(h.h, o, n); }); }
+
+  Handle h;
+  test_support::ScopedRoute route{"note_entry_key",
+                                  command::make_route<command::CallForm::DocumentCommand>(
+                                      [](model::Document& d, const json::Value& c) -> command::Outcome {
+                                        d.title = c.get("key")->as_string();
+                                        return command::Applied{"applied", {"untitled"}};
+                                      })};
+};
+
+TEST_F(AbiOwedCommit, PublishedKeyLeavesItsCommitOwed) {
+  ASSERT_EQ(qm_zudadava_audition_arm(h.h), 0);
+  Reply owed = published(key("k1", 0, "c"));
+  ASSERT_EQ(owed.status, 2) << owed.text;
+  EXPECT_EQ(owed.text, R"({"ok":true,"status":"commit_owed"})");
+  EXPECT_EQ(abi::document_snapshot(*h.h)->title, "c");  // in memory already
+  EXPECT_EQ(persist::commit_seam::record().calls, 0u);
+  EXPECT_EQ(drain(h.h, 0).text, R"({"events":[]})");
+
+  Reply settled = commit();
+  ASSERT_EQ(settled.status, 0) << settled.text;
+  EXPECT_EQ(parse(settled.text).get("status")->as_string(), "applied");
+  EXPECT_EQ(persist::commit_seam::record().calls, 1u);
+  EXPECT_EQ(persist::commit_seam::record().last_revision, 1u);
+  EXPECT_NE(drain(h.h, 0).text.find("document_changed"), std::string::npos);
+  EXPECT_EQ(commit().status, 1);  // nothing owed any more
+}
+
+TEST_F(AbiOwedCommit, FailedDeferredCommitRollsBack) {
+  ASSERT_EQ(qm_zudadava_audition_arm(h.h), 0);
+  ASSERT_EQ(published(key("k1", 0, "d")).status, 2);
+  persist::commit_seam::fail_next("disk full");
+  Reply failed = commit();
+  ASSERT_EQ(failed.status, 1) << failed.text;
+  json::Value v = parse(failed.text);
+  EXPECT_EQ(v.get("status")->as_string(), "failed");
+  EXPECT_EQ(v.get("ok")->as_bool(), false);
+  EXPECT_EQ(v.get("current_revision")->as_unsigned(), 0u);
+  EXPECT_EQ(v.get("command_digest")->as_string().size(), 64u);
+  const json::Value& error = v.get("errors")->as_array().front();
+  EXPECT_EQ(error.get("code")->as_string(), "storage_failure");
+  EXPECT_EQ(error.get("message")->as_string(), "disk full");
+  EXPECT_EQ(abi::document_snapshot(*h.h)->title, "");
+  EXPECT_EQ(abi::document_snapshot(*h.h)->revision, 0u);
+  EXPECT_EQ(drain(h.h, 0).text, R"({"events":[]})");
+}
+
+TEST_F(AbiOwedCommit, NextCommandSettlesTheOwedCommitAndQueriesDoNot) {
+  ASSERT_EQ(qm_zudadava_audition_arm(h.h), 0);
+  ASSERT_EQ(published(key("k1", 0, "e")).status, 2);
+  dispatch(h.h, query_envelope(with(kQueryMembers, "\"base_revision\":0", "\"base_revision\":1"),
+                               R"({"type":"query","kind":"caret","args":{}})"));
+  EXPECT_EQ(persist::commit_seam::record().calls, 0u);
+  Reply next = dispatch(h.h, set_title("t1", 1, "After"));
+  EXPECT_EQ(parse(next.text).get("status")->as_string(), "applied") << next.text;
+  // The owed commit, then the title's own.
+  EXPECT_EQ(persist::commit_seam::record().calls, 2u);
+  EXPECT_EQ(commit().status, 1);
+}
+
+TEST_F(AbiOwedCommit, UnpublishedOrUnarmedKeysCommitAtOnce) {
+  Reply plain = dispatch(h.h, key("k1", 0, "f"));
+  EXPECT_EQ(plain.status, 0) << plain.text;
+  ASSERT_EQ(qm_zudadava_audition_arm(h.h), 0);
+  Reply armed = dispatch(h.h, key("k2", 1, "g"));
+  EXPECT_EQ(armed.status, 0) << armed.text;
+  EXPECT_EQ(persist::commit_seam::record().calls, 2u);
+  EXPECT_EQ(commit().status, 1);
+}
+
+TEST_F(AbiOwedCommit, DispatcherCommitFailureIsStatusOneWithoutEvents) {
+  persist::commit_seam::fail_next("no space");
+  Reply r = dispatch(h.h, set_title("t1", 0, "X"));
+  EXPECT_EQ(r.status, 1) << r.text;
+  EXPECT_EQ(parse(r.text).get("status")->as_string(), "failed");
+  EXPECT_EQ(drain(h.h, 0).text, R"({"events":[]})");
+  EXPECT_FALSE(h.h->poisoned.load());
+}
+
+}  // namespace
