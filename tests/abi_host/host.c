@@ -79,6 +79,16 @@ int main(void) {
          "\"ok\":false}",
          NULL, "nothing owed");
 
+  check(qm_zudadava_audition_arm(handle) == 0, "arm");
+  status = qm_zudadava_audition_wait(handle, 0, &out, &len);
+  expect(status, out, len, 0, "{\"audition\":null,\"ok\":true}", NULL, "wait disarms");
+
+  status = qm_zudadava_load_slice(handle, (const uint8_t *)"\xc3", 1, &out, &len);
+  expect(status, out, len, 1, "{\"errors\":[{\"code\":\"schema_invalid\",\"message\":\"utf8\"}],\"ok\":false}", NULL,
+         "slice not utf8");
+  status = qm_zudadava_load_slice(handle, (const uint8_t *)"[]", 2, NULL, &len);
+  check(status == 1 && len > 0, "slice refused with the pointer slot left out");
+
   status = qm_zudadava_snapshot(handle, &out, &len);
   expect(status, out, len, 1,
          "{\"errors\":[{\"code\":\"unsupported_command\",\"message\":\"qm_zudadava_snapshot is not built yet\"}],"
