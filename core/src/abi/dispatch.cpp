@@ -76,7 +76,8 @@ void precommit_audition(AuditionSlot& slot, const model::Document& document, con
 
 // What the commit step needs, kept whole when the commit is owed.
 struct CommitState {
-  json::Value envelope;
+  json::Value command;  // the envelope's command, null when absent
+  std::optional<std::uint64_t> base_revision;
   json::Value result;
   std::string bytes;
   std::optional<std::string> store_path;
@@ -98,20 +99,17 @@ Answer commit_step(QmZudadavaHandle& handle, CommitState state) {
         *document = std::make_shared<model::Document>(*state.rollback);
         forget_scene(handle);
       }
-      const json::Value* base = state.envelope.get("base_revision");
       const json::Value* id = state.result.get("command_id");
       json::Value failed = command::result_err(
           id != nullptr && id->is_string() ? std::string_view(id->as_string()) : std::string_view(), "failed",
-          base != nullptr && base->kind() == json::Kind::Unsigned ? base->as_unsigned() : rollback_revision,
-          rollback_revision, "storage_failure", written.error());
+          state.base_revision.value_or(rollback_revision), rollback_revision, "storage_failure", written.error());
       if (const json::Value* digest = state.result.get("command_digest"))
         failed.as_object().insert_or_assign("command_digest", *digest);
       failed.as_object().insert_or_assign("ok", false);
       return {1, json::to_compact(failed)};
     }
   }
-  const json::Value* command = state.envelope.get("command");
-  push_dispatch_notices(handle, command != nullptr ? *command : json::Value(), state.result, state.tasks);
+  push_dispatch_notices(handle, state.command, state.result, state.tasks);
   return {0, std::move(state.bytes)};
 }
 
@@ -222,7 +220,10 @@ Answer dispatch_abi(QmZudadavaHandle& handle, std::string_view bytes, bool publi
 
   std::string bytes_out = json::to_compact(result);
   if (commit_failed) return {1, std::move(bytes_out)};
-  CommitState state{envelope, std::move(result), std::move(bytes_out), std::move(store_path), std::move(rollback),
+  std::optional<std::uint64_t> base_revision;
+  if (const json::Value* base = envelope.get("base_revision"); base != nullptr && base->kind() == json::Kind::Unsigned)
+    base_revision = base->as_unsigned();
+  CommitState state{command != nullptr ? *command : json::Value(), base_revision, std::move(result), std::move(bytes_out), std::move(store_path), std::move(rollback),
                     std::move(tasks)};
   if (state.rollback != nullptr && state.store_path && published) {
     // The handle already holds the change; the working store gets it when
