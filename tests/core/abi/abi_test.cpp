@@ -713,3 +713,30 @@ TEST_F(AbiOwedCommit, DispatcherCommitFailureIsStatusOneWithoutEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AbiDispatch, AppliedSelectionKeepsGenerationAndScenes) {
+  Handle h;
+  test_support::ScopedRoute route{"select_events", command::make_route<command::CallForm::DocumentCommand>(
+                                                       [](model::Document&, const json::Value&) -> command::Outcome {
+                                                         return command::Applied{"applied", {}};
+                                                       })};
+  *h.h->scene_memo.take() = abi::SceneMemo{"untitled", 0, std::make_shared<abi::Rendered>()};
+  const uint64_t generation = qm_zudadava_content_generation(h.h);
+  const std::string env = json::to_compact(command::envelope(
+      "s1", "untitled", 0, "apply",
+      json::Value(json::Object{{"type", "select_events"}, {"event_ids", json::Value(json::Array{})}})));
+  Reply r = dispatch(h.h, env);
+  json::Value v = parse(r.text);
+  ASSERT_EQ(v.get("status")->as_string(), "applied") << r.text;
+  EXPECT_EQ(v.get("scene_refresh"), nullptr);
+  EXPECT_EQ(qm_zudadava_content_generation(h.h), generation);
+  EXPECT_TRUE(h.h->scene_memo.take()->has_value());
+  EXPECT_FALSE(h.h->pending_before.take()->has_value());
+  // Any other command empties the memo.
+  dispatch(h.h, set_title("t1", v.get("current_revision")->as_unsigned(), "X"));
+  EXPECT_FALSE(h.h->scene_memo.take()->has_value());
+}
+
+}  // namespace
