@@ -173,7 +173,11 @@ Answer dispatch_abi(QmZudadavaHandle& handle, std::string_view bytes, bool publi
 
     {
       auto cache = handle.chord_realizations.take();
-      if (document->use_count() > 1) *document = std::make_shared<model::Document>(**document);
+      // Snapshot readers (queries, before sides) may still read the document
+      // the handle holds; a command never writes into that object but into
+      // a fresh one that takes its place. A use count seen as 1 would not
+      // order a reader's last reads before our writes.
+      *document = std::make_shared<model::Document>(**document);
       fault_point("dispatch");
       command::DispatchOutcome outcome;
       if (!armed) {
