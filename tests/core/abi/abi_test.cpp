@@ -740,3 +740,24 @@ TEST(AbiDispatch, AppliedSelectionKeepsGenerationAndScenes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AbiFrame, HandlerThatThrowsPoisonsTheHandle) {
+  Handle broken;
+  Handle healthy;
+  test_support::ScopedRoute route{"set_composer", command::make_route<command::CallForm::DocumentCommand>(
+                                                      [](model::Document&, const json::Value&) -> command::Outcome {
+                                                        throw std::logic_error("handler invariant");
+                                                      })};
+  const std::string env = json::to_compact(command::envelope(
+      "x1", "untitled", 0, "apply", json::Value(json::Object{{"type", "set_composer"}, {"composer", "C"}})));
+  Reply r = dispatch(broken.h, env);
+  EXPECT_EQ(r.status, -1) << r.text;
+  EXPECT_EQ(r.text, kFault);
+  EXPECT_TRUE(broken.h->document.poisoned());
+  EXPECT_EQ(dispatch(broken.h, set_title("t1", 0, "X")).text, kPoisoned);
+  EXPECT_EQ(dispatch(healthy.h, set_title("t1", 0, "X")).status, 0);
+}
+
+}  // namespace
