@@ -162,6 +162,9 @@ TEST(AbiFrame, MalformedEnvelopesAreRefusalsNotFaults) {
     EXPECT_EQ(r.status, 1) << c.bytes;
     EXPECT_EQ(r.text.substr(0, c.expected_prefix.size()), c.expected_prefix) << r.text;
   }
+  // Megabytes: a deep nest is refused, a huge title is an ordinary command.
+  EXPECT_EQ(dispatch(h.h, std::string(2'000'000, '[')).status, 1);
+  EXPECT_EQ(dispatch(h.h, set_title("big", 0, std::string(3'000'000, 'x'))).status, 0);
   // The parser names where it stopped.
   EXPECT_NE(dispatch(h.h, "{\"a\":").text.find("line 1"), std::string::npos);
   // JSON that is no envelope goes to the dispatcher, which refuses it.
@@ -169,7 +172,7 @@ TEST(AbiFrame, MalformedEnvelopesAreRefusalsNotFaults) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(parse(r.text).get("ok")->as_bool(), false);
   EXPECT_FALSE(h.h->poisoned.load());
-  EXPECT_EQ(dispatch(h.h, set_title("c1", 0, "Sonata")).status, 0);
+  EXPECT_EQ(dispatch(h.h, set_title("c1", 1, "Sonata")).status, 0);
 }
 
 TEST(AbiFrame, FaultPoisonsOnlyItsHandle) {
