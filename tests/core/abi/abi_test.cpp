@@ -664,6 +664,19 @@ TEST_F(AbiOwedCommit, PublishedKeyLeavesItsCommitOwed) {
   EXPECT_EQ(commit().status, 1);  // nothing owed any more
 }
 
+TEST_F(AbiOwedCommit, CloseDiscardsAnOwedCommitUnrun) {
+  QmZudadavaHandle* other = qm_zudadava_open();
+  *other->store_path.take() = std::string("/tmp/abi-test-other");
+  ASSERT_EQ(qm_zudadava_audition_arm(other), 0);
+  const std::string env = key("k1", 0, "z");
+  uint8_t* out = nullptr;
+  size_t len = 0;
+  ASSERT_EQ(qm_zudadava_dispatch_published(other, reinterpret_cast<const uint8_t*>(env.data()), env.size(), &out, &len), 2);
+  qm_zudadava_buffer_free(out, len);
+  qm_zudadava_close(other);
+  EXPECT_EQ(persist::commit_seam::record().calls, 0u);
+}
+
 TEST_F(AbiOwedCommit, FailedDeferredCommitRollsBack) {
   ASSERT_EQ(qm_zudadava_audition_arm(h.h), 0);
   ASSERT_EQ(published(key("k1", 0, "d")).status, 2);
