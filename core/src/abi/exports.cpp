@@ -2,6 +2,7 @@
 // dispatch, the audition slot and the command catalogue.
 
 #include <cstdlib>
+#include <utility>
 #include <fmt/format.h>
 
 #include "abi/dispatch.h"
@@ -35,8 +36,7 @@ void qm_zudadava_close(QmZudadavaHandle* handle) {
   if (handle == nullptr) return;
   {
     auto path = handle->store_path.take(abi::OnPoison::Ignore);
-    // No working store can be bound through the interface yet, so there is
-    // none to checkpoint and release here.
+    if (*path) abi::release_working_store(std::string(**path));
     path->reset();
   }
   delete handle;
@@ -102,6 +102,21 @@ int32_t qm_zudadava_load_slice(QmZudadavaHandle* handle, const uint8_t* slice, s
     auto bytes = abi::caller_bytes(slice, slice_len);
     if (!bytes) return abi::null_buffer();
     return abi::load_slice(h, *bytes);
+  });
+}
+
+int32_t qm_zudadava_detach_working_store(QmZudadavaHandle* handle, uint8_t** out, size_t* out_len) {
+  return abi::contain(handle, out, out_len, [](QmZudadavaHandle& h) {
+    auto document = h.document.take();
+    {
+      auto path = h.store_path.take();
+      std::optional<std::string> bound = std::exchange(*path, std::nullopt);
+      if (bound) abi::release_working_store(*bound);
+    }
+    json::Value answer(json::Object{{"document_id", json::Value((*document)->document_id)},
+                                    {"revision", json::Value((*document)->revision)},
+                                    {"status", json::Value("working_store_detached")}});
+    return Answer{0, abi::json_result(std::move(answer), true)};
   });
 }
 

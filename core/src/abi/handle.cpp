@@ -107,6 +107,8 @@ std::shared_ptr<const model::Document> document_snapshot(QmZudadavaHandle& handl
   return *document;
 }
 
+void release_working_store(const std::string&) {}
+
 void forget_scene(QmZudadavaHandle& handle) {
   handle.content_generation.store(fresh_generation(), std::memory_order_release);
   // Window scene before the memo before the full job, as everywhere else.

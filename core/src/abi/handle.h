@@ -162,6 +162,10 @@ std::int32_t contain_free(std::uint8_t** out, std::size_t* out_len, std::string_
 // while the reference is taken.
 std::shared_ptr<const model::Document> document_snapshot(QmZudadavaHandle& handle);
 
+// Checkpoints and closes a bound working store. Nothing binds a store
+// through the interface yet, so nothing is held open to release.
+void release_working_store(const std::string& path);
+
 // Forgets every memoised scene and takes a fresh content generation.
 void forget_scene(QmZudadavaHandle& handle);
 

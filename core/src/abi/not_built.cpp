@@ -110,9 +110,6 @@ int32_t qm_zudadava_open_working_store_copy(QmZudadavaHandle* handle, const uint
                                             uint64_t, const uint8_t*, size_t, uint8_t** out, size_t* out_len) {
   return QM_NOT_BUILT(qm_zudadava_open_working_store_copy);
 }
-int32_t qm_zudadava_detach_working_store(QmZudadavaHandle* handle, uint8_t** out, size_t* out_len) {
-  return QM_NOT_BUILT(qm_zudadava_detach_working_store);
-}
 int32_t qm_zudadava_read_package(QmZudadavaHandle* handle, const uint8_t*, size_t, uint8_t** out, size_t* out_len) {
   return QM_NOT_BUILT(qm_zudadava_read_package);
 }

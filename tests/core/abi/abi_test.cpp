@@ -777,3 +777,24 @@ TEST(AbiFrame, HandlerThatThrowsPoisonsTheHandle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AbiBinding, DetachAnswersTheSameWhetherBoundOrNot) {
+  Handle h;
+  dispatch(h.h, set_title("t1", 0, "X"));
+  *h.h->store_path.take() = std::string("/tmp/abi-detach");
+  const uint64_t generation = qm_zudadava_content_generation(h.h);
+  const std::string expected = R"({"document_id":"untitled","ok":true,"revision":1,"status":"working_store_detached"})";
+  for (int k = 0; k < 2; ++k) {
+    Reply r = take([&](uint8_t** o, size_t* n) { return qm_zudadava_detach_working_store(h.h, o, n); });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.text, expected);
+  }
+  EXPECT_FALSE(h.h->store_path.take()->has_value());
+  EXPECT_EQ(qm_zudadava_content_generation(h.h), generation);
+  EXPECT_EQ(take([](uint8_t** o, size_t* n) { return qm_zudadava_detach_working_store(nullptr, o, n); }).text,
+            kNullHandle);
+}
+
+}  // namespace
