@@ -1,0 +1,37 @@
+# Fails unless the shared library's exported functions are exactly those the
+# public header declares.
+#   cmake -DLIB=<libqm_zudadava.so> -DHEADER=<qm_zudadava.h> -DNM=<nm> -P check_exports.cmake
+cmake_minimum_required(VERSION 3.25)
+file(READ ${HEADER} header)
+string(REGEX MATCHALL "qm_[a-z_]+\\(" declared "${header}")
+list(TRANSFORM declared REPLACE "\\($" "")
+list(REMOVE_DUPLICATES declared)
+list(SORT declared)
+list(LENGTH declared count)
+if(NOT count EQUAL 84)
+  message(FATAL_ERROR "the header declares ${count} functions, not 84")
+endif()
+
+execute_process(COMMAND ${NM} -D --defined-only ${LIB} OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${LIB}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(exported "")
+foreach(line ${lines})
+  # "<address> <type> <name>[@version]"
+  if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] ([^@ ]+)")
+    list(APPEND exported ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES exported)
+list(SORT exported)
+
+set(missing ${declared})
+list(REMOVE_ITEM missing ${exported})
+set(extra ${exported})
+list(REMOVE_ITEM extra ${declared})
+if(missing OR extra)
+  message(FATAL_ERROR "exports differ from the header\n  missing: ${missing}\n  extra: ${extra}")
+endif()
+message(STATUS "libqm_zudadava exports exactly the ${count} functions of the header")
