@@ -91,8 +91,10 @@ Answer commit_step(QmZudadavaHandle& handle, CommitState state) {
   fault_point("commit_step");
   if (state.rollback != nullptr && state.store_path) {
     { std::lock_guard<std::mutex> gate(DEFERRED_COMMIT_TEST_GATE); }
-    const std::shared_ptr<const model::Document> committed = *handle.document.take();
-    if (auto written = persist::commit_dispatched_working_store(*state.store_path, *committed); !written) {
+    // The store's capture sets the history fields aside for a moment, so it
+    // works on a copy (the music tables are shared, not copied).
+    model::Document committed = **handle.document.take();
+    if (auto written = persist::commit_dispatched_working_store(*state.store_path, committed); !written) {
       const std::uint64_t rollback_revision = state.rollback->revision;
       {
         auto document = handle.document.take();

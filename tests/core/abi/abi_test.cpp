@@ -613,18 +613,27 @@ TEST(AbiConcurrency, QueriesWhileCommandsRunOnOneHandle) {
 }  // namespace
 
 #include "command/route_table.h"
-#include "command/seams/working_store_commit.h"
+#include "persist_store/held_store.h"
+#include "persist_store/reopen.h"
+#include "persist_store/working_store.h"
 #include "support/scoped_route.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-// A bound working store (the commit stand-in records each commit) and a
-// note-entry key that retitles, so the deferred road has an edit to carry.
+// A bound working store in a fresh folder and a note-entry key that
+// retitles, so the deferred road has an edit to carry.
 class AbiOwedCommit : public ::testing::Test {
  protected:
-  void SetUp() override {
-    *h.h->store_path.take() = std::string("/tmp/abi-test-store");
-    persist::commit_seam::reset();
+  void SetUp() override { *h.h->store_path.take() = store.native(); }
+  void TearDown() override { persist::release_working_store(store.native()); }
+
+  // The revision of the last commit into the store; none before the first.
+  std::optional<std::uint64_t> committed_revision() const {
+    if (!std::filesystem::exists(store)) return std::nullopt;
+    auto stored = persist::load_working_store(store.native());
+    EXPECT_TRUE(stored) << stored.error();
+    return stored ? std::optional(stored->revision) : std::nullopt;
   }
   std::string key(std::string_view id, std::uint64_t base, std::string_view k) {
     return json::to_compact(command::envelope(id, "untitled", base, "apply",
@@ -637,6 +646,8 @@ class AbiOwedCommit : public ::testing::Test {
   }
   Reply commit() { return take([&](uint8_t** o, size_t* n) { return qm_zudadava_dispatch_commit(h.h, o, n); }); }
 
+  test_support::TempFolder folder;
+  const std::filesystem::path store = folder / "store.sqlite";
   Handle h;
   test_support::ScopedRoute route{"note_entry_key",
                                   command::make_route<command::CallForm::DocumentCommand>(
@@ -652,21 +663,21 @@ TEST_F(AbiOwedCommit, PublishedKeyLeavesItsCommitOwed) {
   ASSERT_EQ(owed.status, 2) << owed.text;
   EXPECT_EQ(owed.text, R"({"ok":true,"status":"commit_owed"})");
   EXPECT_EQ(abi::document_snapshot(*h.h)->title, "c");  // in memory already
-  EXPECT_EQ(persist::commit_seam::record().calls, 0u);
+  EXPECT_EQ(committed_revision(), std::nullopt);
   EXPECT_EQ(drain(h.h, 0).text, R"({"events":[]})");
 
   Reply settled = commit();
   ASSERT_EQ(settled.status, 0) << settled.text;
   EXPECT_EQ(parse(settled.text).get("status")->as_string(), "applied");
-  EXPECT_EQ(persist::commit_seam::record().calls, 1u);
-  EXPECT_EQ(persist::commit_seam::record().last_revision, 1u);
+  EXPECT_EQ(committed_revision(), 1u);
   EXPECT_NE(drain(h.h, 0).text.find("document_changed"), std::string::npos);
   EXPECT_EQ(commit().status, 1);  // nothing owed any more
 }
 
 TEST_F(AbiOwedCommit, CloseDiscardsAnOwedCommitUnrun) {
   QmZudadavaHandle* other = qm_zudadava_open();
-  *other->store_path.take() = std::string("/tmp/abi-test-other");
+  const std::filesystem::path other_store = folder / "other.sqlite";
+  *other->store_path.take() = other_store.native();
   ASSERT_EQ(qm_zudadava_audition_arm(other), 0);
   const std::string env = key("k1", 0, "z");
   uint8_t* out = nullptr;
@@ -674,13 +685,13 @@ TEST_F(AbiOwedCommit, CloseDiscardsAnOwedCommitUnrun) {
   ASSERT_EQ(qm_zudadava_dispatch_published(other, reinterpret_cast<const uint8_t*>(env.data()), env.size(), &out, &len), 2);
   qm_zudadava_buffer_free(out, len);
   qm_zudadava_close(other);
-  EXPECT_EQ(persist::commit_seam::record().calls, 0u);
+  EXPECT_FALSE(std::filesystem::exists(other_store));
 }
 
 TEST_F(AbiOwedCommit, FailedDeferredCommitRollsBack) {
   ASSERT_EQ(qm_zudadava_audition_arm(h.h), 0);
   ASSERT_EQ(published(key("k1", 0, "d")).status, 2);
-  persist::commit_seam::fail_next("disk full");
+  persist::fail_next_working_store_commit();
   Reply failed = commit();
   ASSERT_EQ(failed.status, 1) << failed.text;
   json::Value v = parse(failed.text);
@@ -690,7 +701,7 @@ TEST_F(AbiOwedCommit, FailedDeferredCommitRollsBack) {
   EXPECT_EQ(v.get("command_digest")->as_string().size(), 64u);
   const json::Value& error = v.get("errors")->as_array().front();
   EXPECT_EQ(error.get("code")->as_string(), "storage_failure");
-  EXPECT_EQ(error.get("message")->as_string(), "disk full");
+  EXPECT_EQ(error.get("message")->as_string(), "commit working store: injected fault");
   EXPECT_EQ(abi::document_snapshot(*h.h)->title, "");
   EXPECT_EQ(abi::document_snapshot(*h.h)->revision, 0u);
   EXPECT_EQ(drain(h.h, 0).text, R"({"events":[]})");
@@ -701,11 +712,11 @@ TEST_F(AbiOwedCommit, NextCommandSettlesTheOwedCommitAndQueriesDoNot) {
   ASSERT_EQ(published(key("k1", 0, "e")).status, 2);
   dispatch(h.h, query_envelope(with(kQueryMembers, "\"base_revision\":0", "\"base_revision\":1"),
                                R"({"type":"query","kind":"caret","args":{}})"));
-  EXPECT_EQ(persist::commit_seam::record().calls, 0u);
+  EXPECT_EQ(committed_revision(), std::nullopt);
   Reply next = dispatch(h.h, set_title("t1", 1, "After"));
   EXPECT_EQ(parse(next.text).get("status")->as_string(), "applied") << next.text;
   // The owed commit, then the title's own.
-  EXPECT_EQ(persist::commit_seam::record().calls, 2u);
+  EXPECT_EQ(committed_revision(), 2u);
   EXPECT_EQ(commit().status, 1);
 }
 
@@ -715,12 +726,12 @@ TEST_F(AbiOwedCommit, UnpublishedOrUnarmedKeysCommitAtOnce) {
   ASSERT_EQ(qm_zudadava_audition_arm(h.h), 0);
   Reply armed = dispatch(h.h, key("k2", 1, "g"));
   EXPECT_EQ(armed.status, 0) << armed.text;
-  EXPECT_EQ(persist::commit_seam::record().calls, 2u);
+  EXPECT_EQ(committed_revision(), 2u);
   EXPECT_EQ(commit().status, 1);
 }
 
 TEST_F(AbiOwedCommit, DispatcherCommitFailureIsStatusOneWithoutEvents) {
-  persist::commit_seam::fail_next("no space");
+  persist::fail_next_working_store_commit();
   Reply r = dispatch(h.h, set_title("t1", 0, "X"));
   EXPECT_EQ(r.status, 1) << r.text;
   EXPECT_EQ(parse(r.text).get("status")->as_string(), "failed");
