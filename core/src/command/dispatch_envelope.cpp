@@ -13,9 +13,10 @@
 #include "command/generic_road.h"
 #include "command/result.h"
 #include "command/seams/assistant.h"
-#include "command/seams/expired_retry.h"
 #include "command/seams/saved_package.h"
 #include "command/selection_in_place.h"
+#include "command/undo_redo.h"
+#include "history/budget.h"
 #include "command/projection_wrapper_shape.h"
 #include "command/vocabulary.h"
 #include "schema/canonical.h"
@@ -133,7 +134,20 @@ Registry& registry() {
   return r;
 }
 
+// The handlers that live in this module register once, before the first
+// lookup or registration, so that a test's own handler replaces them.
+thread_local bool registering_builtins = false;
+void ensure_builtin_handlers() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    registering_builtins = true;
+    register_undo_redo_handlers();
+    registering_builtins = false;
+  });
+}
+
 DocumentHandler registered(std::string_view type) {
+  ensure_builtin_handlers();
   auto& r = registry();
   std::lock_guard lock(r.mutex);
   auto it = r.handlers.find(type);
@@ -209,9 +223,9 @@ SavedRetry saved_retry(json::Value& result, model::Document& document, const jso
   if (!saved || saved->document_id != facts.document_id) return SavedRetry::NotApplicable;
   auto stored = saved->receipts.find(facts.command_id);
   if (stored == saved->receipts.end()) {
-    if (auto refusal = history::expired_retry(*saved, facts.command_id, digest)) {
-      result = result_err(facts.command_id, "rejected", facts.base_revision, document.revision, refusal->code,
-                          refusal->message);
+    if (auto retry = history::expired_retry(*saved, facts.command_id, digest); !retry) {
+      result = result_err(facts.command_id, "rejected", facts.base_revision, document.revision, retry.error().code,
+                          retry.error().message);
       return SavedRetry::Answered;
     }
     return SavedRetry::NotApplicable;
@@ -264,6 +278,7 @@ bool linked_transpose_preview_refused(const model::Document& document, const jso
 
 bool register_document_handler(std::string_view type, DocumentHandler handler) {
   if (!routed(type)) return false;
+  if (!registering_builtins) ensure_builtin_handlers();
   auto& r = registry();
   std::lock_guard lock(r.mutex);
   if (handler) r.handlers.insert_or_assign(std::string(type), std::move(handler));
@@ -315,8 +330,8 @@ void dispatch_envelope(json::Value& result, model::Document& document, const jso
   }
   if (facts.mode != "preview" && document.preview_set.contains(facts.command_id))
     return refuse("command_id_collision", "preview command id reused with a different mode");
-  if (auto refusal = history::expired_retry(document, facts.command_id, command_digest))
-    return refuse(refusal->code, refusal->message);
+  if (auto retry = history::expired_retry(document, facts.command_id, command_digest); !retry)
+    return refuse(retry.error().code, retry.error().message);
   if (saved_retry(result, document, envelope, *command, facts, command_digest) == SavedRetry::Answered) return;
 
   if (facts.document_id != document.document_id)
