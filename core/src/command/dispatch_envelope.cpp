@@ -128,6 +128,8 @@ bool routed(std::string_view type) {
 struct Registry {
   std::mutex mutex;
   std::map<std::string, DocumentHandler, std::less<>> handlers;
+  // What this module registers itself; unregistering a type puts it back.
+  std::map<std::string, DocumentHandler, std::less<>> builtins;
 };
 Registry& registry() {
   static Registry r;
@@ -281,7 +283,10 @@ bool register_document_handler(std::string_view type, DocumentHandler handler) {
   if (!registering_builtins) ensure_builtin_handlers();
   auto& r = registry();
   std::lock_guard lock(r.mutex);
+  if (registering_builtins) r.builtins.insert_or_assign(std::string(type), handler);
   if (handler) r.handlers.insert_or_assign(std::string(type), std::move(handler));
+  else if (auto builtin = r.builtins.find(type); builtin != r.builtins.end())
+    r.handlers.insert_or_assign(std::string(type), builtin->second);
   else if (auto it = r.handlers.find(type); it != r.handlers.end()) r.handlers.erase(it);
   return true;
 }

@@ -83,7 +83,6 @@ struct BudgetCache {
   std::uint64_t charged_total = 0;
   std::uint64_t exact_total = 0;
 
-  ~BudgetCache();
 
   static void sync(BudgetCache& cache, std::span<const Snapshot* const> sources);
   static std::uint64_t exact_bytes(BudgetCache& cache);

@@ -84,8 +84,8 @@ TEST(DispatchEnvelope, RefusalsInStepOrder) {
        "develop_idea applies only as a reviewed preview (apply_preview)"},
       {"unbuilt route", env(R"({"type":"compact_history"})"), "rejected", "unsupported_command",
        "unknown command compact_history"},
-      {"unbuilt route in preview", env(R"({"type":"undo"})", R"({"mode":"preview"})"), "rejected",
-       "unsupported_command", "unknown command undo"},
+      {"registered route in preview", env(R"({"type":"undo"})", R"({"mode":"preview"})"), "rejected",
+       "missing_target", "nothing to undo"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
