@@ -14,6 +14,7 @@
 #include "command/undo_redo.h"
 #include "history/budget.h"
 #include "history/capture_shared.h"
+#include "history/traversal_memo.h"
 #include "model/document_json.h"
 #include "orchestral_score.h"
 #include "persist/persisted_document.h"
@@ -39,7 +40,8 @@ model::Document orchestral_with_bars(int bars) {
 }
 
 // The score after one committed note edit, as the commit leaves it: the undo
-// entry holding the state before and the group with both states.
+// entry holding the state before, the group with both states, and the
+// thread's memo of both.
 const model::Document& edited(int bars) {
   static std::map<int, model::Document> made;
   auto it = made.find(bars);
@@ -53,6 +55,9 @@ const model::Document& edited(int bars) {
   next.revision = 2;
   auto after = history::capture_live_shared(next);
   if (!after) std::abort();
+  // As the commit leaves the thread: both states remembered.
+  history::remember_state(*before, live);
+  history::remember_state(*after, next);
   next.undo_stack.push_back({"c1", *before});
   if (!history::record_group(next, "c1", *before, *after)) std::abort();
   return made.emplace(bars, std::move(next)).first->second;

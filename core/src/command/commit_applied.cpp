@@ -13,6 +13,7 @@
 #include "command/undo_window.h"
 #include "history/budget.h"
 #include "history/capture_shared.h"
+#include "history/traversal_memo.h"
 #include "persist/instrument_changes.h"
 #include "persist/ties.h"
 #include "schema/canonical.h"
@@ -144,6 +145,7 @@ json::Value commit_applied(model::Document& document, RoadCandidate road, const 
   auto before = history::capture_live_shared(document);
   if (!before)
     return fail_result(from_history(std::move(before.error())), facts.command_id, facts.base_revision, call.current_revision);
+  history::remember_state(*before, document);
   const bool new_identity = takes_new_identity(document, call);
   const bool no_undo_group = records_no_undo_group(document, type, new_identity);
   const std::uint64_t new_revision = call.current_revision + 1;
@@ -180,6 +182,7 @@ json::Value commit_applied(model::Document& document, RoadCandidate road, const 
     };
     auto after = history::capture_live_shared(candidate);
     if (!after) return give_back(from_history(std::move(after.error())));
+    history::remember_state(*after, candidate);
     if (auto grouped = history::record_group(candidate, facts.command_id, std::move(*before), std::move(*after));
         !grouped)
       return give_back(from_history(std::move(grouped.error())));

@@ -8,6 +8,7 @@
 #include "command/result.h"
 #include "history/budget.h"
 #include "history/snapshot.h"
+#include "history/traversal_memo.h"
 #include "schema/canonical.h"
 
 namespace command {
@@ -89,7 +90,13 @@ std::expected<LiveOutcome, Fail> undo_redo_live(model::Document& document, std::
   if (source.empty()) return std::unexpected(empty_refusal());
 
   const model::HistoryEntry top = source.back();
-  auto restored = history::Snapshot::restore_for(top.snapshot, document.document_id);
+  // A state this thread just captured comes back as a shared copy; the
+  // payload would decode to the same document.
+  history::Result<model::Document> restored = [&]() -> history::Result<model::Document> {
+    if (top.snapshot.document_id == document.document_id)
+      if (auto kept = history::recalled_state(top.snapshot)) return *kept;
+    return history::Snapshot::restore_for(top.snapshot, document.document_id);
+  }();
   if (!restored) return std::unexpected(from_history(std::move(restored.error())));
   auto captured = history::capture_for_traversal(document, top.command_id, undo);
   if (!captured) return std::unexpected(from_history(std::move(captured.error())));

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "history/capture_shared.h"
+#include "history/traversal_memo.h"
 #include "history/undo_window.h"
 #include "model/document_json.h"
 #include "model/tasks_json.h"
@@ -302,14 +303,28 @@ Result<std::optional<json::Value>> evict_to_budget(model::Document& document) {
 // ---- traversal
 
 Result<Snapshot> capture_for_traversal(const model::Document& document, std::string_view command_id, bool is_undo) {
+  auto captured = [&]() -> Result<Snapshot> {
+    auto fresh = capture_shared(document);
+    if (fresh) remember_state(*fresh, document);
+    return fresh;
+  };
   const auto& groups = document.history.applied_groups;
   auto group = std::ranges::find(groups, command_id, &AppliedGroup::command_id);
-  if (group == groups.end()) return capture_shared(document);
+  if (group == groups.end()) return captured();
   const Snapshot& stored = is_undo ? group->after : group->before;
   if (stored.document_id != document.document_id) return invalid("history document identity differs from live score");
-  // A fresh capture with the stored digest holds the same bytes: the stored
-  // snapshot is the answer without decoding it.
-  auto fresh = capture_shared(document);
+  // The stored state remembered as a document: equal to this one but for the
+  // members the comparison leaves out means equal JSON, without decoding.
+  if (auto kept = recalled_state(stored)) {
+    model::Document probe = payload_form(document, kept->revision);
+    probe.saved_revision = kept->saved_revision;
+    probe.tasks = kept->tasks;
+    probe.editorial_episodes = kept->editorial_episodes;
+    probe.source_pdf_bindings = kept->source_pdf_bindings;
+    if (probe == *kept) return stored;
+  }
+  // A fresh capture with the stored digest holds the same bytes.
+  auto fresh = captured();
   if (fresh && fresh->digest == stored.digest && fresh->document_id == stored.document_id) return stored;
 
   auto bytes = Snapshot::verified_bytes(stored);

@@ -15,6 +15,7 @@
 #include "core/history/budget/budget_fixture.h"
 #include "core/persist/gate/gate_fixture.h"
 #include "history/capture_shared.h"
+#include "history/traversal_memo.h"
 #include "json/writer.h"
 #include "schema/canonical.h"
 
@@ -97,6 +98,32 @@ TEST_F(UndoRedo, RoundTripsRestoreEachStateWhileTheRevisionAdvances) {
   const json::Value none = run("r4", typed("redo"));
   EXPECT_EQ(first_error(none, "code"), "missing_target");
   EXPECT_EQ(first_error(none, "message"), "nothing to redo");
+}
+
+// Undo and redo of fresh edits restore the states the commit remembered;
+// those must be exactly what the payloads decode to.
+TEST_F(UndoRedo, RememberedStatesEqualTheDecodedPayloads) {
+  live.caret = caret_at("v_rh", "m2", 1);
+  edit("c1", "e10_p0", "D", 5);
+  const auto& group = live.history.applied_groups.back();
+  for (const history::Snapshot* s : std::vector<const history::Snapshot*>{&live.undo_stack.back().snapshot, &group.before, &group.after}) {
+    auto kept = history::recalled_state(*s);
+    ASSERT_NE(kept, nullptr);
+    auto decoded = history::Snapshot::restore_for(*s, live.document_id);
+    ASSERT_TRUE(decoded) << decoded.error();
+    EXPECT_TRUE(*kept == *decoded) << s->revision;
+  }
+  // Without the memo the same steps give the same documents.
+  const std::string d1 = digest();
+  ASSERT_EQ(member_text(run("u1", typed("undo")), "status"), "applied");
+  const model::Document via_memo = live;
+  ASSERT_EQ(member_text(run("r1", typed("redo")), "status"), "applied");
+  history::forget_states();
+  ASSERT_EQ(member_text(run("u2", typed("undo")), "status"), "applied");
+  EXPECT_EQ(live.events, via_memo.events);
+  EXPECT_EQ(live.caret, via_memo.caret);
+  ASSERT_EQ(member_text(run("r2", typed("redo")), "status"), "applied");
+  EXPECT_EQ(digest(), d1);
 }
 
 TEST_F(UndoRedo, ANewEditEmptiesTheRedoStack) {
