@@ -39,11 +39,21 @@ model::Document orchestral_with_bars(int bars) {
   return d;
 }
 
-// The score after one committed note edit, as the commit leaves it: the undo
-// entry holding the state before, the group with both states, and the
-// thread's memo of both.
-const model::Document& edited(int bars) {
-  static std::map<int, model::Document> made;
+// The score before and after one committed note edit, as the commit leaves
+// it: the undo entry holding the state before and the group with both.
+struct Edited {
+  model::Document before;  // the score before the edit
+  model::Document after;   // after it, with its history
+  // As the commit leaves the thread: both states remembered.
+  void remember() const {
+    const auto& group = after.history.applied_groups.back();
+    history::remember_state(group.before, before);
+    history::remember_state(group.after, after);
+  }
+};
+
+const Edited& edited(int bars) {
+  static std::map<int, Edited> made;
   auto it = made.find(bars);
   if (it != made.end()) return it->second;
   model::Document live = bars == bench::kScoreBars ? bench::score() : orchestral_with_bars(bars);
@@ -55,20 +65,24 @@ const model::Document& edited(int bars) {
   next.revision = 2;
   auto after = history::capture_live_shared(next);
   if (!after) std::abort();
-  // As the commit leaves the thread: both states remembered.
-  history::remember_state(*before, live);
-  history::remember_state(*after, next);
   next.undo_stack.push_back({"c1", *before});
   if (!history::record_group(next, "c1", *before, *after)) std::abort();
-  return made.emplace(bars, std::move(next)).first->second;
+  return made.emplace(bars, Edited{std::move(live), std::move(next)}).first->second;
 }
 
-void undo_then(benchmark::State& state, bool redo) {
-  const model::Document& start = edited(static_cast<int>(state.range(0)));
+// Warm: on the thread that committed the edit. Cold: the thread's memo of
+// remembered states is empty, so the snapshot is inflated, parsed and
+// validated.
+void undo_then(benchmark::State& state, bool redo, bool cold = false) {
+  const Edited& made = edited(static_cast<int>(state.range(0)));
+  const model::Document& start = made.after;
   for (auto _ : state) {
     state.PauseTiming();
     model::Document d = start;
+    if (cold) history::forget_states();
+    else made.remember();
     if (redo && !command::undo_redo_live(d, "undo")) state.SkipWithError("undo refused");
+    if (cold) history::forget_states();
     state.ResumeTiming();
     auto outcome = command::undo_redo_live(d, redo ? "redo" : "undo");
     if (!outcome) state.SkipWithError(outcome.error().message.c_str());
@@ -86,13 +100,16 @@ BENCHMARK(BM_UndoNewestEdit)->Arg(bench::kScoreBars)->Arg(20)->Unit(benchmark::k
 void BM_RedoNewestEdit(benchmark::State& state) { undo_then(state, true); }
 BENCHMARK(BM_RedoNewestEdit)->Arg(bench::kScoreBars)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_UndoNewestEditCold(benchmark::State& state) { undo_then(state, false, true); }
+BENCHMARK(BM_UndoNewestEditCold)->Arg(bench::kScoreBars)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RedoNewestEditCold(benchmark::State& state) { undo_then(state, true, true); }
+BENCHMARK(BM_RedoNewestEditCold)->Arg(bench::kScoreBars)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The naive undo: the whole previous state as one zlib stream, inflated and
 // read back into a document.
 void BM_NaiveUndoOneZlibStream(benchmark::State& state) {
-  const model::Document& start = edited(static_cast<int>(state.range(0)));
-  model::Document previous = start;
-  previous.undo_stack.clear();
-  previous.history = {};
+  const model::Document& previous = edited(static_cast<int>(state.range(0))).before;
   const std::string text = records::to_json(previous);
   uLongf bound = compressBound(text.size());
   std::vector<Bytef> stream(bound);

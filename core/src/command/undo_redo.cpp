@@ -95,7 +95,10 @@ std::expected<LiveOutcome, Fail> undo_redo_live(model::Document& document, std::
   history::Result<model::Document> restored = [&]() -> history::Result<model::Document> {
     if (top.snapshot.document_id == document.document_id)
       if (auto kept = history::recalled_state(top.snapshot)) return *kept;
-    return history::Snapshot::restore_for(top.snapshot, document.document_id);
+    auto decoded = history::Snapshot::restore_for(top.snapshot, document.document_id);
+    // Stepping back over it again then needs no decoding.
+    if (decoded) history::remember_state(top.snapshot, *decoded);
+    return decoded;
   }();
   if (!restored) return std::unexpected(from_history(std::move(restored.error())));
   auto captured = history::capture_for_traversal(document, top.command_id, undo);

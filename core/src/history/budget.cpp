@@ -323,7 +323,13 @@ Result<Snapshot> capture_for_traversal(const model::Document& document, std::str
     probe.source_pdf_bindings = kept->source_pdf_bindings;
     if (probe == *kept) return stored;
   }
-  // A fresh capture with the stored digest holds the same bytes.
+  // A capture with the stored digest holds the same bytes. Undo and redo
+  // move the revision on, so the probe takes the stored one.
+  if (document.revision != stored.revision) {
+    model::Document probe = document;
+    probe.revision = stored.revision;
+    if (auto same = capture_shared(probe); same && same->digest == stored.digest) return stored;
+  }
   auto fresh = captured();
   if (fresh && fresh->digest == stored.digest && fresh->document_id == stored.document_id) return stored;
 
