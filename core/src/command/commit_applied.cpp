@@ -167,7 +167,7 @@ json::Value commit_applied(model::Document& document, RoadCandidate road, const 
   const std::size_t undo_depth = candidate.undo_stack.size();
   if (!no_undo_group) candidate.undo_stack.push_back(model::HistoryEntry{facts.command_id, *before});
   std::vector<model::HistoryEntry> evicted;
-  const UndoWindowTrim trim = history::bound_stack(candidate.undo_stack, &evicted);
+  const UndoWindowTrim trim = history::bound_stack(candidate.undo_stack, &evicted, false);
   if (!no_undo_group) {
     auto give_back = [&](Fail failure) {
       document.receipts = std::move(candidate.receipts);

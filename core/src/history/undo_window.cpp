@@ -14,8 +14,16 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
-UndoWindowTrim bound_stack(std::vector<model::HistoryEntry>& stack, std::vector<model::HistoryEntry>* evicted) {
+UndoWindowTrim bound_stack(std::vector<model::HistoryEntry>& stack, std::vector<model::HistoryEntry>* evicted,
+                           bool exact_when_kept) {
   const std::size_t n = stack.size();
+  if (!exact_when_kept && n <= kWindowEntryCap) {
+    std::vector<const Snapshot*> sources;
+    sources.reserve(n);
+    for (const auto& entry : stack) sources.push_back(&entry.snapshot);
+    if (const std::uint64_t bound = count_resident(sources, false); bound <= kWindowByteBudget)
+      return UndoWindowTrim{0, 0, n, bound};
+  }
   // Counted incrementally: dropping the oldest entry subtracts only what no
   // kept entry still shares, the same as measuring the rest again.
   DistinctBytes kept;

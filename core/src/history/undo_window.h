@@ -33,9 +33,13 @@ struct UndoWindowTrim {
 };
 
 // Bounds one stack; the dropped entries, oldest first, go to `evicted` when
-// given (a commit that is refused later puts them back).
+// given (a commit that is refused later puts them back). Unless
+// `exact_when_kept`, a stack that surely fits (at most 1000 entries, and
+// within the budget by the size bound of chunks not yet deflated) is left
+// without deflating anything, its `retained_bytes` being that bound: a
+// commit reports a trim only when it evicted, and its new chunks stay owed.
 UndoWindowTrim bound_stack(std::vector<model::HistoryEntry>& stack,
-                           std::vector<model::HistoryEntry>* evicted = nullptr);
+                           std::vector<model::HistoryEntry>* evicted = nullptr, bool exact_when_kept = true);
 
 // The running totals (entries, bytes) of a mark that counts.
 std::optional<std::pair<std::uint64_t, std::uint64_t>> window_mark(const model::Document& document,

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "budget_fixture.h"
+#include "core/history/snapshots/snapshot_fixture.h"
+#include "history/owed_deflate.h"
 #include "history/undo_window.h"
 
 namespace {
@@ -225,6 +227,36 @@ TEST(ExpiredRetry, TombstonesRefuseTheirIds) {
   EXPECT_EQ(other.error(),
             (history::HistoryFault{"command_id_collision", "expired command id reused with a different payload"}));
   EXPECT_TRUE(history::expired_retry(d, "c2", digest));  // no receipt either
+}
+
+}  // namespace
+
+namespace {
+
+// Chunks made while deflation is deferred stay lazy through every measure
+// that the size bound settles.
+TEST(BudgetMeasure, TheBoundSettlesSmallHistoriesWithoutDeflating) {
+  history::Snapshot lazy;
+  {
+    history::DeferDeflation defer;
+    lazy = snapshot_fixture::encode_bytes(std::string(100000, 'x') + std::string(50000, 'y'), {60000});
+    defer.take();
+  }
+  ASSERT_EQ(lazy.chunk_count(), 2u);
+  model::Document d = document(7);
+  d.undo_stack.push_back({"c7", lazy});
+  EXPECT_TRUE(history::within_budget(d));
+  std::vector<model::HistoryEntry> stack = d.undo_stack;
+  const history::UndoWindowTrim quick = history::bound_stack(stack, nullptr, false);
+  EXPECT_EQ(quick.evicted, 0u);
+  EXPECT_EQ(quick.retained_bytes, 2 * 32 + history::chunk_size_estimate(60000) + history::chunk_size_estimate(90000));
+  for (const auto& chunk : *lazy.chunks) EXPECT_FALSE(chunk->has_deflate());
+
+  // The exact measure deflates, and the cache settles its estimates.
+  const std::uint64_t exact = history::resident_bytes(d);
+  for (const auto& chunk : *lazy.chunks) EXPECT_TRUE(chunk->has_deflate());
+  EXPECT_EQ(exact, 2 * 32 + (*lazy.chunks)[0]->deflate().size() + (*lazy.chunks)[1]->deflate().size());
+  EXPECT_EQ(history::bound_stack(stack).retained_bytes, exact);
 }
 
 }  // namespace
