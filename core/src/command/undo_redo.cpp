@@ -1,5 +1,7 @@
 #include "command/undo_redo.h"
 
+#include <fmt/format.h>
+
 #include <utility>
 
 #include "command/dispatch_envelope.h"
