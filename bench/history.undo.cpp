@@ -88,6 +88,8 @@ void undo_then(benchmark::State& state, bool redo, bool cold = false) {
     if (!outcome) state.SkipWithError(outcome.error().message.c_str());
     benchmark::DoNotOptimize(d.revision);
     state.PauseTiming();
+    // The music really is the state on the far side of the step.
+    if (!(d.events == (redo ? made.after : made.before).events)) state.SkipWithError("wrong music restored");
     { model::Document dropped = std::move(d); }
     state.ResumeTiming();
   }
