@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 
 #include "command/result.h"
-#include "command/seams/expired_retry.h"
+#include "history/budget.h"
 #include "json/writer.h"
 #include "schema/canonical.h"
 
@@ -117,8 +117,8 @@ Answer query_route(QmZudadavaHandle& handle, const json::Value& envelope) {
   const std::string mode = mode_value->is_string() ? mode_value->as_string() : std::string();
   if (mode != "preview" && document->preview_set.contains(command_id))
     return reject("command_id_collision", "preview command id reused with a different mode");
-  if (auto refused = history::expired_retry(*document, command_id, digest))
-    return reject(refused->code, refused->message);
+  if (auto retry = history::expired_retry(*document, command_id, digest); !retry)
+    return reject(retry.error().code, retry.error().message);
   const json::Value* document_id = envelope.get("document_id");
   const std::string given_id = document_id->is_string() ? document_id->as_string() : json::to_compact(*document_id);
   if (given_id != document->document_id)

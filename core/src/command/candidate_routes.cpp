@@ -14,7 +14,7 @@
 #include "command/seams/assistant_planning.h"
 #include "command/seams/candidate_planning.h"
 #include "history/named_versions.h"
-#include "history/standin_histver.h"
+#include "command/undo_redo.h"
 
 namespace command {
 namespace {

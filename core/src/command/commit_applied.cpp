@@ -9,7 +9,11 @@
 #include "command/result.h"
 #include "command/seams/capture_cleanup.h"
 #include "command/seams/settlement_owners.h"
-#include "command/seams/undo_history.h"
+#include "command/seams/decision_targets.h"
+#include "command/undo_window.h"
+#include "history/budget.h"
+#include "history/capture_shared.h"
+#include "history/traversal_memo.h"
 #include "persist/instrument_changes.h"
 #include "persist/ties.h"
 #include "schema/canonical.h"
@@ -57,6 +61,14 @@ void clean_up_relations(model::Document& candidate) {
   std::erase_if(candidate.tie_pitches, [&](const auto& entry) { return !ties.contains(entry.first); });
   std::erase_if(candidate.tie_modes, [&](const auto& entry) { return !tie_or_sustain.contains(entry.first); });
   std::erase_if(candidate.dynamic_scope_grand, [&](const std::string& id) { return !dynamics.contains(id); });
+}
+
+Fail from_history(history::HistoryFault fault) { return fail(fault.code, std::move(fault.message)); }
+
+// The undo stack's running mark as stored, while it counts.
+std::optional<json::Value> undo_window_mark(const model::Document& document) {
+  if (!window_watermark(document, history::kUndoWindowKey)) return std::nullopt;
+  return document.receipts.at(std::string(history::kUndoWindowKey)).result.to_value();
 }
 
 void add_issues(json::Value& answer, const RoadCandidate& road) {
@@ -132,7 +144,8 @@ json::Value commit_applied(model::Document& document, RoadCandidate road, const 
 
   auto before = history::capture_live_shared(document);
   if (!before)
-    return fail_result(std::move(before.error()), facts.command_id, facts.base_revision, call.current_revision);
+    return fail_result(from_history(std::move(before.error())), facts.command_id, facts.base_revision, call.current_revision);
+  history::remember_state(*before, document);
   const bool new_identity = takes_new_identity(document, call);
   const bool no_undo_group = records_no_undo_group(document, type, new_identity);
   const std::uint64_t new_revision = call.current_revision + 1;
@@ -152,29 +165,27 @@ json::Value commit_applied(model::Document& document, RoadCandidate road, const 
     candidate.undo_stack.clear();
   }
   const std::size_t undo_depth = candidate.undo_stack.size();
-  if (!no_undo_group) {
-    model::HistoryEntry entry;
-    entry.command_id = facts.command_id;
-    history::push_undo_entry(candidate.undo_stack, std::move(entry));
-  }
-  UndoEviction eviction = bound_undo_history(candidate.undo_stack);
+  if (!no_undo_group) candidate.undo_stack.push_back(model::HistoryEntry{facts.command_id, *before});
+  std::vector<model::HistoryEntry> evicted;
+  const UndoWindowTrim trim = history::bound_stack(candidate.undo_stack, &evicted, false);
   if (!no_undo_group) {
     auto give_back = [&](Fail failure) {
       document.receipts = std::move(candidate.receipts);
       if (!new_identity) {
         document.history = std::move(candidate.history);
         auto& stack = candidate.undo_stack;
-        stack.insert(stack.begin(), std::make_move_iterator(eviction.evicted.begin()),
-                     std::make_move_iterator(eviction.evicted.end()));
+        stack.insert(stack.begin(), std::make_move_iterator(evicted.begin()), std::make_move_iterator(evicted.end()));
         if (stack.size() > undo_depth) stack.resize(undo_depth);
         document.undo_stack = std::move(stack);
       }
       return fail_result(std::move(failure), facts.command_id, facts.base_revision, call.current_revision);
     };
     auto after = history::capture_live_shared(candidate);
-    if (!after) return give_back(std::move(after.error()));
-    if (auto grouped = history::record_group(candidate, facts.command_id, *before, *after); !grouped)
-      return give_back(std::move(grouped.error()));
+    if (!after) return give_back(from_history(std::move(after.error())));
+    history::remember_state(*after, candidate);
+    if (auto grouped = history::record_group(candidate, facts.command_id, std::move(*before), std::move(*after));
+        !grouped)
+      return give_back(from_history(std::move(grouped.error())));
   }
   if (type == "apply_preview") candidate.previews.erase(std::string(text_member(call.command, "preview_id")));
   // Read from the document as it was before the command.
@@ -182,8 +193,8 @@ json::Value commit_applied(model::Document& document, RoadCandidate road, const 
   if (type == "reduce_to_grid") tradeoffs = capture_cleanup::tuplet_tradeoffs(document, call.command);
   document = std::move(candidate);
 
-  std::optional<json::Value> window = record_window_eviction(document, eviction, "undo");
-  if (!window) window = window_watermark(document, "quillmark.undo.window");
+  std::optional<json::Value> window = record_window_eviction(document, trim, "undo");
+  if (!window) window = undo_window_mark(document);
 
   json::Value answer = result_ok(facts.command_id, "applied", facts.base_revision, new_revision, road.affected_ids);
   auto& members = answer.as_object();

@@ -14,9 +14,10 @@
 #include "command/generic_road.h"
 #include "command/result.h"
 #include "command/seams/assistant.h"
-#include "command/seams/expired_retry.h"
 #include "command/seams/saved_package.h"
 #include "command/selection_in_place.h"
+#include "command/undo_redo.h"
+#include "history/budget.h"
 #include "command/projection_wrapper_shape.h"
 #include "command/vocabulary.h"
 #include "schema/canonical.h"
@@ -128,23 +129,28 @@ bool routed(std::string_view type) {
 struct Registry {
   std::mutex mutex;
   std::map<std::string, DocumentHandler, std::less<>> handlers;
+  // What this module registers itself; unregistering a type puts it back.
+  std::map<std::string, DocumentHandler, std::less<>> builtins;
 };
 Registry& registry() {
   static Registry r;
   return r;
 }
 
-// The module's own handlers go in once, on first use. Registering them runs
-// back through register_document_handler on this thread, which must not wait
-// for itself.
+// The handlers that live in this module register once, before the first
+// lookup or registration, so that a test's own handler replaces them (and
+// unregistering it brings the built-in one back). Registering them runs back
+// through register_document_handler on this thread, which must not wait for
+// itself.
+thread_local bool registering_builtins = false;
 void ensure_builtin_handlers() {
   static std::once_flag once;
-  thread_local bool registering = false;
-  if (registering) return;
+  if (registering_builtins) return;
   std::call_once(once, [] {
-    registering = true;
+    registering_builtins = true;
     register_all_document_handlers();
-    registering = false;
+    register_undo_redo_handlers();
+    registering_builtins = false;
   });
 }
 
@@ -225,9 +231,9 @@ SavedRetry saved_retry(json::Value& result, model::Document& document, const jso
   if (!saved || saved->document_id != facts.document_id) return SavedRetry::NotApplicable;
   auto stored = saved->receipts.find(facts.command_id);
   if (stored == saved->receipts.end()) {
-    if (auto refusal = history::expired_retry(*saved, facts.command_id, digest)) {
-      result = result_err(facts.command_id, "rejected", facts.base_revision, document.revision, refusal->code,
-                          refusal->message);
+    if (auto retry = history::expired_retry(*saved, facts.command_id, digest); !retry) {
+      result = result_err(facts.command_id, "rejected", facts.base_revision, document.revision, retry.error().code,
+                          retry.error().message);
       return SavedRetry::Answered;
     }
     return SavedRetry::NotApplicable;
@@ -280,10 +286,13 @@ bool linked_transpose_preview_refused(const model::Document& document, const jso
 
 bool register_document_handler(std::string_view type, DocumentHandler handler) {
   if (!routed(type)) return false;
-  ensure_builtin_handlers();
+  if (!registering_builtins) ensure_builtin_handlers();
   auto& r = registry();
   std::lock_guard lock(r.mutex);
+  if (registering_builtins) r.builtins.insert_or_assign(std::string(type), handler);
   if (handler) r.handlers.insert_or_assign(std::string(type), std::move(handler));
+  else if (auto builtin = r.builtins.find(type); builtin != r.builtins.end())
+    r.handlers.insert_or_assign(std::string(type), builtin->second);
   else if (auto it = r.handlers.find(type); it != r.handlers.end()) r.handlers.erase(it);
   return true;
 }
@@ -332,8 +341,8 @@ void dispatch_envelope(json::Value& result, model::Document& document, const jso
   }
   if (facts.mode != "preview" && document.preview_set.contains(facts.command_id))
     return refuse("command_id_collision", "preview command id reused with a different mode");
-  if (auto refusal = history::expired_retry(document, facts.command_id, command_digest))
-    return refuse(refusal->code, refusal->message);
+  if (auto retry = history::expired_retry(document, facts.command_id, command_digest); !retry)
+    return refuse(retry.error().code, retry.error().message);
   if (saved_retry(result, document, envelope, *command, facts, command_digest) == SavedRetry::Answered) return;
 
   if (facts.document_id != document.document_id)

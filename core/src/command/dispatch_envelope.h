@@ -37,7 +37,8 @@ using DocumentHandler = std::function<void(RouteCall&)>;
 // Handlers of the routing table's rows whose Parts live elsewhere register
 // here; a row without a handler answers "unsupported_command",
 // "unknown command {type}". Registering a type the table does not route
-// answers false. Passing an empty handler unregisters.
+// answers false. Passing an empty handler unregisters; a type whose handler
+// the dispatcher's own module provides ("undo", "redo") gets that one back.
 bool register_document_handler(std::string_view type, DocumentHandler handler);
 
 }  // namespace command

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "command/result.h"
-#include "command/seams/undo_history.h"
+#include "command/undo_window.h"
 #include "history/collect_strings.h"
 #include "json/reader.h"
 #include "model/tasks_json.h"

@@ -6,7 +6,7 @@
 
 #include "history/capture_shared.h"
 #include "history/limits.h"
-#include "history/standin_histver.h"
+#include "history/budget.h"
 #include "history/storage_digest.h"
 #include "model/score_slice.h"
 #include "model/unicode_text.h"

@@ -18,7 +18,7 @@
 #include "history/limits.h"
 #include "history/payload_bytes.h"
 #include "history/raw_deflate.h"
-#include "history/seams/budget_rules.h"
+#include "history/budget.h"
 #include "json/reader.h"
 #include "schema/contract.h"
 #include "sqlite/statement.h"
@@ -26,7 +26,6 @@
 namespace history {
 namespace {
 
-namespace budget = budget_stand_in;
 
 // Digest, raw length and SHA-256 of the stored deflate bytes.
 using VerifiedKey = std::tuple<Digest32, std::uint64_t, Digest32>;
@@ -105,7 +104,7 @@ Result<void> read_payload(sqlite::Connection& connection, const sqlite::Statemen
   if (*format > std::numeric_limits<std::uint32_t>::max()) return invalid("history_payloads.format: outside u32 domain");
   auto revision = sqlite_unsigned(row, 3, "history_payloads.revision");
   if (!revision) return std::unexpected(std::move(revision.error()));
-  if (auto ok = budget::validate_revision("history_payloads.revision", *revision, schema); !ok)
+  if (auto ok = validate_revision("history_payloads.revision", *revision, schema); !ok)
     return std::unexpected(std::move(ok.error()));
   auto heal = sqlite_unsigned(row, 5, "history_payloads.legacy_font_heal");
   if (!heal) return std::unexpected(std::move(heal.error()));
@@ -310,7 +309,7 @@ Result<bool> load_runtime(sqlite::Connection& connection, model::Document& docum
                             if (!after) return std::unexpected(std::move(after.error()));
                             auto sequence = sqlite_unsigned(row, 3, "history_groups.sequence");
                             if (!sequence) return std::unexpected(std::move(sequence.error()));
-                            if (auto ok = budget::validate_revision("history_groups.sequence", *sequence, *schema); !ok)
+                            if (auto ok = validate_revision("history_groups.sequence", *sequence, *schema); !ok)
                               return ok;
                             if (*sequence != (*after)->revision || (*after)->revision <= (*before)->revision)
                               return invalid("applied group revision order differs");
@@ -381,7 +380,7 @@ Result<bool> load_runtime(sqlite::Connection& connection, model::Document& docum
   document.undo_stack = std::move(stacks[0]);
   document.redo_stack = std::move(stacks[1]);
   document.history = HistoryState{std::move(groups), std::nullopt, std::move(versions), std::move(tombstones)};
-  if (auto capacity = budget::ensure_capacity(document); !capacity) return std::unexpected(std::move(capacity.error()));
+  if (auto capacity = ensure_capacity(document); !capacity) return std::unexpected(std::move(capacity.error()));
   return true;
 }
 
@@ -399,8 +398,8 @@ Result<void> seed_legacy_groups(model::Document& document) {
     }
   }
   document.history.applied_groups = std::move(groups);
-  if (!budget::within_budget(document)) {
-    const std::uint64_t bytes = budget::resident_bytes(document);
+  if (!within_budget(document)) {
+    const std::uint64_t bytes = resident_bytes(document);
     if (bytes > kMaxProtectedCompressedBytes)
       return fault(fmt::format("protected compressed history needs {} bytes; limit is {}", bytes,
                                kMaxProtectedCompressedBytes));

@@ -12,7 +12,7 @@
 
 #include "history/limits.h"
 #include "history/raw_deflate.h"
-#include "history/seams/budget_rules.h"
+#include "history/budget.h"
 #include "history/snapshot.h"
 #include "history/tables.h"
 #include "history/column.h"
@@ -22,7 +22,6 @@
 namespace history {
 namespace {
 
-namespace budget = budget_stand_in;
 
 std::unexpected<HistoryFault> storage_fault(std::string message) {
   return std::unexpected(HistoryFault{std::string(kStorageFailure), std::move(message)});
@@ -76,8 +75,8 @@ std::vector<std::uint8_t> manifest_of(const ChunkList& chunks) {
 }
 
 Result<void> check_budget(const model::Document& document) {
-  if (budget::within_budget(document)) return {};
-  const std::uint64_t bytes = budget::resident_bytes(document);
+  if (within_budget(document)) return {};
+  const std::uint64_t bytes = resident_bytes(document);
   if (bytes > kMaxProtectedCompressedBytes)
     return fault(fmt::format("protected compressed history needs {} bytes; limit is {}", bytes,
                              kMaxProtectedCompressedBytes));
@@ -183,7 +182,7 @@ Result<void> write_groups_and_versions(sqlite::Connection& connection, const His
       return ran;
     ids.push_back(group.command_id);
   }
-  if (auto gone = budget::delete_absent(connection, "history_groups", "command_id", ids); !gone) return gone;
+  if (auto gone = delete_absent(connection, "history_groups", "command_id", ids); !gone) return gone;
   ids.clear();
   for (const auto& [id, version] : state.named_versions) {
     const std::string refs = json::to_compact(version.source_refs);
@@ -195,7 +194,7 @@ Result<void> write_groups_and_versions(sqlite::Connection& connection, const His
       return ran;
     ids.push_back(id);
   }
-  return budget::delete_absent(connection, "history_named_versions", "id", ids);
+  return delete_absent(connection, "history_named_versions", "id", ids);
 }
 
 Result<void> write_tombstones(sqlite::Connection& connection, const HistoryState& state) {
@@ -275,7 +274,7 @@ Result<void> write_format(sqlite::Connection& connection) {
 Result<void> validate_sql_metadata(const model::Document& document, const schema::ContractSchema& schema) {
   std::unordered_set<const ChunkList*> bounded;
   const auto check = [&](const Snapshot& snapshot) -> Result<void> {
-    if (auto revision = budget::validate_revision("history_payloads.revision", snapshot.revision, schema); !revision)
+    if (auto revision = validate_revision("history_payloads.revision", snapshot.revision, schema); !revision)
       return revision;
     if (snapshot.format != 1 && snapshot.format != 3) return invalid("unsupported history payload format");
     if (snapshot.raw_bytes > kMaxPayloadRawBytes) return fault("history metadata payload exceeds size limit");
@@ -301,7 +300,7 @@ Result<void> validate_sql_metadata(const model::Document& document, const schema
   for (const auto& [id, version] : document.history.named_versions)
     if (auto ok = check(version.snapshot); !ok) return ok;
   for (const auto& group : document.history.applied_groups)
-    if (auto ok = budget::validate_revision("history_groups.sequence", group.after.revision, schema); !ok) return ok;
+    if (auto ok = validate_revision("history_groups.sequence", group.after.revision, schema); !ok) return ok;
   return {};
 }
 

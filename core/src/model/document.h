@@ -190,6 +190,9 @@ struct Document {
   FxHashMap<std::string, pending::PreviewRecord> previews;  // working state
   FxHashSet<std::string> preview_set;                       // working state
   Caret caret;                                              // working state
+  std::optional<pending::PendingTuplet> pending_tuplet;     // working state
+  std::vector<pending::CaretTrailStep> caret_trail;         // working state
+  std::vector<pending::TupletCaretTrailStep> tuplet_caret_trail;  // working state
   std::vector<std::string> caret_ids;                       // working state
   std::vector<pending::SelectionObjectRef> caret_marks;     // working state
   std::optional<pending::PassageSelection> selection;       // working state

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "json/value.h"
+#include "model/caret.h"
 #include "rational/rational.h"
 
 namespace model {
@@ -66,6 +67,32 @@ struct NoteEntryMachine {
   json::Value state;
 
   friend bool operator==(const NoteEntryMachine&, const NoteEntryMachine&) = default;
+};
+
+// The tuplet being entered in note entry, held as its subsystem describes it.
+struct PendingTuplet {
+  json::Value value;
+
+  friend bool operator==(const PendingTuplet&, const PendingTuplet&) = default;
+};
+
+// A caret move that undo and redo can put back, keyed by its command id.
+struct CaretTrailStep {
+  std::string command_id;
+  Caret before;
+  Caret after;
+
+  friend bool operator==(const CaretTrailStep&, const CaretTrailStep&) = default;
+};
+
+// A finished or cancelled entry tuplet with the caret moves around it.
+struct TupletCaretTrailStep {
+  std::string command_id;
+  PendingTuplet tuplet;
+  Caret before;
+  Caret after;
+
+  friend bool operator==(const TupletCaretTrailStep&, const TupletCaretTrailStep&) = default;
 };
 
 // A command's preview awaiting application: a whole document of its own

@@ -84,8 +84,8 @@ TEST(DispatchEnvelope, RefusalsInStepOrder) {
        "develop_idea applies only as a reviewed preview (apply_preview)"},
       {"unbuilt route", env(R"({"type":"inspect_source_evidence"})"), "rejected", "unsupported_command",
        "unknown command inspect_source_evidence"},
-      {"unbuilt route in preview", env(R"({"type":"undo"})", R"({"mode":"preview"})"), "rejected",
-       "unsupported_command", "unknown command undo"},
+      {"registered route in preview", env(R"({"type":"undo"})", R"({"mode":"preview"})"), "rejected",
+       "missing_target", "nothing to undo"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -165,10 +165,18 @@ TEST_F(Commit, SetupScoreUnderANewIdentityStartsAFreshHistory) {
     d.undo_stack.push_back(history_entry("earlier"));
     d.history.tombstones["k"] = "v";
     json::Value r = Road{}.run(d, parsed(R"({"type":"setup_score","document_id":"doc-new"})"));
+    if (!c.new_identity) {
+      // A saved score keeps its history, and a group cannot span two identities.
+      EXPECT_EQ(text_of(r, "status"), "rejected");
+      EXPECT_EQ(error_message(r), "applied group identity or revision order differs from active score");
+      EXPECT_EQ(d.undo_stack.size(), 1u);
+      EXPECT_FALSE(d.history.tombstones.empty());
+      continue;
+    }
     ASSERT_EQ(text_of(r, "status"), "applied") << error_message(r);
-    EXPECT_EQ(d.rebind_working_history, c.new_identity);
-    EXPECT_EQ(d.undo_stack.empty(), c.new_identity);
-    EXPECT_EQ(d.history.tombstones.empty(), c.new_identity);
+    EXPECT_TRUE(d.rebind_working_history);
+    EXPECT_TRUE(d.undo_stack.empty());
+    EXPECT_TRUE(d.history.tombstones.empty());
   }
 }
 
