@@ -16,18 +16,8 @@
 
 namespace {
 
-using rational::Rational;
 
-model::Document score() {
-  model::Document d = bench::score_with_bars(bench::kScoreBars);
-  d.assignments.push_back(model::Assignment{"a0", model::Instrument{"instrument_x", "Part", "", {}}, std::nullopt});
-  for (int s = 0; s < bench::kScoreStaves; ++s) bench::add_staff(d, s, "a0");
-  model::extend(d.events,
-                bench::evenly_spaced_events(bench::kScoreStaves, bench::kScoreBars, [](model::Event& e, int, int, int) {
-                  e.pitches.push_back(pitch::Pitch{"C", 5, Rational{0, 1}});
-                }));
-  return d;
-}
+model::Document score() { return bench::one_part_score(); }
 
 json::Value edit(int n) {
   return *json::parse(fmt::format(

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "json/reader.h"
+#include "support/broken_texts.h"
 
 namespace {
 
@@ -112,22 +113,11 @@ std::vector<std::string> seeds() {
   return out;
 }
 
-// Every truncation, and each byte replaced by ones that change the syntax.
+// Broken copies: every truncation, and each byte replaced by ones that change the syntax.
 std::vector<std::string> variants(const std::string& seed) {
   static constexpr char kReplacements[] = {'"', '\\', ',', ':', ']', '}', '[', '{', '\n', ' ',
                                            'x', '0', '-', 'e', '.', '\x01', '\x7f', '\xc3', '\xff', 'u'};
-  std::vector<std::string> out;
-  for (std::size_t n = 0; n <= seed.size(); ++n) out.push_back(seed.substr(0, n));
-  for (std::size_t i = 0; i < seed.size(); ++i) {
-    for (char c : kReplacements) {
-      if (seed[i] == c) continue;
-      std::string v = seed;
-      v[i] = c;
-      out.push_back(std::move(v));
-    }
-    out.push_back(seed.substr(0, i) + seed.substr(i + 1));
-  }
-  return out;
+  return test_support::broken_variants(seed, std::string_view(kReplacements, sizeof kReplacements));
 }
 
 TEST(JsonErrorPositions, TreeParseFailsAsTheTokenStepsAndCountsPositionsRight) {

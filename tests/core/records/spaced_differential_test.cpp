@@ -14,6 +14,7 @@
 
 #include "records/api.h"
 #include "records/record.h"
+#include "support/broken_texts.h"
 
 namespace spaced {
 
@@ -127,23 +128,12 @@ std::vector<std::string> seeds() {
           records::to_json(spaced::Doc{"", {}, 0, b, {}})};
 }
 
-// Every truncation, each byte deleted, and each byte replaced by ones that
+// Broken copies: every truncation, each byte deleted, and each byte replaced by ones that
 // change the syntax or the data.
 std::vector<std::string> variants(const std::string& seed) {
   static constexpr char kReplacements[] = {'"', '\\', ',', ':', ']', '}', '[', '{', '\n', ' ', 'x',
                                            '0', '9', '-', 'e', '.', 'n', 't', '\x01', '\xff'};
-  std::vector<std::string> out;
-  for (std::size_t n = 0; n <= seed.size(); ++n) out.push_back(seed.substr(0, n));
-  for (std::size_t i = 0; i < seed.size(); ++i) {
-    for (char c : kReplacements) {
-      if (seed[i] == c) continue;
-      std::string v = seed;
-      v[i] = c;
-      out.push_back(std::move(v));
-    }
-    out.push_back(seed.substr(0, i) + seed.substr(i + 1));
-  }
-  return out;
+  return test_support::broken_variants(seed, std::string_view(kReplacements, sizeof kReplacements));
 }
 
 TEST(RecordQuickSteps, ReadAndFailAsTheGeneralWayOverBrokenTexts) {
