@@ -22,23 +22,6 @@
 
 namespace {
 
-model::Document orchestral_with_bars(int bars) {
-  model::Document d = bench::score_with_bars(bars);
-  for (int s = 0; s < bench::kScoreStaves; ++s) {
-    model::Assignment asg;
-    asg.id = fmt::format("a{}", s);
-    d.assignments.push_back(asg);
-    bench::add_staff(d, s, asg.id);
-  }
-  static const char* const kSteps[] = {"C", "D", "E", "F", "G", "A", "B"};
-  d.events = model::EventsTable(
-      bench::evenly_spaced_events(bench::kScoreStaves, bars, [](model::Event& e, int s, int b, int i) {
-        e.kind = (i % 9 == 8) ? "rest" : "note";
-        if (e.kind == "note") e.pitches.push_back(pitch::Pitch{kSteps[(s + b + i) % 7], 3 + (s % 4), {0, 1}});
-      }));
-  return d;
-}
-
 // The score before and after one committed note edit, as the commit leaves
 // it: the undo entry holding the state before and the group with both.
 struct Edited {
@@ -56,7 +39,7 @@ const Edited& edited(int bars) {
   static std::map<int, Edited> made;
   auto it = made.find(bars);
   if (it != made.end()) return it->second;
-  model::Document live = bars == bench::kScoreBars ? bench::score() : orchestral_with_bars(bars);
+  model::Document live = bars == bench::kScoreBars ? bench::score() : bench::orchestral_score(bars);
   live.revision = 1;
   auto before = history::capture_live_shared(live);
   if (!before) std::abort();

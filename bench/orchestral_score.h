@@ -8,8 +8,9 @@
 
 namespace bench {
 
-inline model::Document orchestral_score() {
-  model::Document d = bench::score_with_bars(bench::kScoreBars);
+// The orchestral score with `bars` bars (about 500 events a bar).
+inline model::Document orchestral_score(int bars = kScoreBars) {
+  model::Document d = bench::score_with_bars(bars);
   for (int s = 0; s < bench::kScoreStaves; ++s) {
     model::Assignment asg;
     asg.id = fmt::format("a{}", s);
@@ -19,7 +20,7 @@ inline model::Document orchestral_score() {
   }
   static const char* const kSteps[] = {"C", "D", "E", "F", "G", "A", "B"};
   d.events = model::EventsTable(
-      bench::evenly_spaced_events(bench::kScoreStaves, bench::kScoreBars, [](model::Event& e, int s, int b, int i) {
+      bench::evenly_spaced_events(bench::kScoreStaves, bars, [](model::Event& e, int s, int b, int i) {
         e.kind = (i % 9 == 8) ? "rest" : "note";
         if (e.kind == "note") e.pitches.push_back(pitch::Pitch{kSteps[(s + b + i) % 7], 3 + (s % 4), {0, 1}});
       }));
