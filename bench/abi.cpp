@@ -12,12 +12,13 @@
 #include "json/writer.h"
 #include "qm_zudadava.h"
 #include "schema/contract.h"
+#include "gate_score.h"
 #include "synthetic_score.h"
 
 namespace {
 
 
-model::Document score() { return bench::one_part_score(); }
+model::Document score() { return bench::gate_score(); }
 
 json::Value edit(int n) {
   return *json::parse(fmt::format(

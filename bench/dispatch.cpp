@@ -18,12 +18,13 @@
 #include "persist/validate.h"
 #include "receipt_delta/lists.h"
 #include "schema/contract.h"
+#include "gate_score.h"
 #include "synthetic_score.h"
 
 namespace {
 
 
-model::Document score() { return bench::one_part_score(); }
+model::Document score() { return bench::gate_score(); }
 
 const schema::ContractSchema& contract() {
   static const schema::ContractSchema schema = *schema::ContractSchema::load();

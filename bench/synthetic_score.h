@@ -68,16 +68,4 @@ std::vector<model::SharedEvent> evenly_spaced_events(int staves, int bars, Finis
   return events;
 }
 
-// The 200,000-event score of the edit benchmarks: one part on every staff,
-// every note a C5.
-inline model::Document one_part_score() {
-  model::Document d = score_with_bars(kScoreBars);
-  d.assignments.push_back(model::Assignment{"a0", model::Instrument{"instrument_x", "Part", "", {}}, std::nullopt});
-  for (int s = 0; s < kScoreStaves; ++s) add_staff(d, s, "a0");
-  model::extend(d.events, evenly_spaced_events(kScoreStaves, kScoreBars, [](model::Event& e, int, int, int) {
-                  e.pitches.push_back(pitch::Pitch{"C", 5, rational::Rational{0, 1}});
-                }));
-  return d;
-}
-
 }  // namespace bench
